@@ -1,0 +1,49 @@
+# Libraries follow the layers: game code sees only src/platform; the engine, the stand-ins and
+# the front end implement it.
+file(GLOB_RECURSE QB_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
+file(GLOB_RECURSE QB_SDK_SOURCES CONFIGURE_DEPENDS src/sdk/*.cpp)
+file(GLOB_RECURSE QB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
+file(GLOB_RECURSE QB_DRIVER_SOURCES CONFIGURE_DEPENDS src/driver/*.cpp)
+
+add_library(qb_engine STATIC ${QB_ENGINE_SOURCES} ${QB_SDK_SOURCES})
+target_include_directories(qb_engine PUBLIC src)
+target_link_libraries(qb_engine PUBLIC nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads)
+target_compile_definitions(qb_engine PUBLIC QB_SOURCE_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+                                            QB_INSTALL_DATA_DIR="${CMAKE_INSTALL_PREFIX}/share/quellbrook")
+
+add_library(qb_game STATIC ${QB_GAME_SOURCES})
+target_link_libraries(qb_game PUBLIC qb_engine)
+
+add_library(qb_driver STATIC ${QB_DRIVER_SOURCES})
+target_link_libraries(qb_driver PUBLIC qb_engine)
+
+file(GLOB QB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+add_executable(quellbrook src/main.cpp ${QB_APP_SOURCES})
+target_link_libraries(quellbrook PRIVATE qb_game qb_driver)
+
+install(TARGETS quellbrook RUNTIME DESTINATION bin)
+install(DIRECTORY data/ DESTINATION share/quellbrook)
+
+if(QB_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  file(GLOB QB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+  add_executable(qb_tests ${QB_TEST_SOURCES})
+  target_include_directories(qb_tests PRIVATE tests)
+  target_link_libraries(qb_tests PRIVATE qb_game qb_driver GTest::gmock GTest::gtest_main)
+  target_compile_definitions(qb_tests PRIVATE QB_BINARY="$<TARGET_FILE:quellbrook>"
+                                              QB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  add_dependencies(qb_tests quellbrook)
+  gtest_discover_tests(qb_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  add_test(NAME layering COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/check-layering.sh ${CMAKE_CURRENT_SOURCE_DIR})
+endif()
+
+if(QB_BENCH)
+  find_package(benchmark REQUIRED)
+  file(GLOB QB_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
+  if(QB_BENCH_SOURCES)
+    add_executable(qb_bench ${QB_BENCH_SOURCES})
+    target_link_libraries(qb_bench PRIVATE qb_game benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endif()

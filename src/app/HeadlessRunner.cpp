@@ -1,0 +1,73 @@
+#include "app/HeadlessRunner.h"
+
+#include "driver/Driver.h"
+
+#include "engine/Engine.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+namespace qb {
+namespace {
+
+constexpr double kFrameStep = 1.0 / 60.0;
+
+EngineOptions engineOptions(const LaunchOptions& options) {
+    EngineOptions out;
+    out.dataDir = options.dataDir;
+    out.userDir = options.userDir;
+    out.settingsFile = options.settingsFile;
+    return out;
+}
+
+// Standard output carries the driver's answers and nothing else: the answers get their own
+// copy of it, and whatever else writes to standard output goes to stderr instead.
+std::FILE* takeStdoutForAnswers() {
+    std::fflush(stdout);
+    int answers = ::dup(STDOUT_FILENO);
+    if (answers < 0) return stdout;
+    std::FILE* out = ::fdopen(answers, "w");
+    if (!out) {
+        ::close(answers);
+        return stdout;
+    }
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    return out;
+}
+
+int drive(Engine& engine, std::FILE* answers) {
+    Driver driver(engine);
+    driver.run(std::cin, [answers](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), answers);
+        std::fputc('\n', answers);
+        std::fflush(answers);
+    });
+    return 0;
+}
+
+} // namespace
+
+int runHeadless(const ClassRegistry& classes, const LaunchOptions& options) {
+    // Before the engine starts, so nothing it prints can land between the answers.
+    std::FILE* answers = options.drive ? takeStdoutForAnswers() : nullptr;
+    Engine engine(classes, engineOptions(options));
+    // The driver starts with no scene; its `start` loads the first one.
+    if (answers) return drive(engine, answers);
+    engine.loadFirstScene();
+    std::fprintf(stderr, "quellbrook: running headless (no window); Ctrl+C ends it\n");
+    double played = 0;
+    while (!engine.app().quitRequested) {
+        if (options.runSeconds && played >= *options.runSeconds) break;
+        engine.runFrame(kFrameStep);
+        played += kFrameStep;
+        // Without a time limit the game runs at its real pace.
+        if (!options.runSeconds) std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    return 0;
+}
+
+} // namespace qb

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the game binary.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool drive = false;                      // read driver commands on standard input
+    bool autoplay = false;                   // let the bot play
+    std::optional<double> runSeconds;        // headless: stop after this much game time
+    std::filesystem::path dataDir;           // the game's data folder
+    std::filesystem::path userDir;           // the player's data folder
+    std::filesystem::path settingsFile;      // empty: dataDir/settings.json
+    bool help = false;
+};
+
+// Parses the arguments; returns an error message for a bad command line.
+std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out);
+std::string launchUsage();
+
+// The data folder: beside the binary, in the source tree it was built from, or installed.
+std::optional<std::filesystem::path> findDataDir(const std::filesystem::path& executable);
+// $XDG_DATA_HOME/quellbrook, else ~/.local/share/quellbrook.
+std::filesystem::path defaultUserDir();
+
+} // namespace qb

@@ -1,0 +1,151 @@
+#pragma once
+// The engine: owns the scene objects, the clocks, the frame loop and the services the game
+// reaches through the platform declarations. One engine runs at a time (Engine::current()).
+#include "engine/AppState.h"
+#include "engine/LogBuffer.h"
+#include "engine/Scheduler.h"
+#include "engine/UiSystem.h"
+#include "engine/World.h"
+
+#include "platform/Behaviour.h"
+#include "platform/Reflection.h"
+#include "platform/Scenes.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+class PreferenceStore;
+class SettingsStore;
+class SceneLibrary;
+
+// Moves bodies and reports trigger contacts; the engine calls it once per fixed step.
+class PhysicsSystem {
+public:
+    virtual ~PhysicsSystem() = default;
+    virtual void step(double seconds) = 0;
+};
+
+enum class TriggerKind { Enter, Stay, Leave };
+
+struct EngineOptions {
+    std::filesystem::path dataDir;       // scenes, settings and models
+    std::filesystem::path settingsFile;  // empty: dataDir/settings.json
+    std::filesystem::path userDir;       // the player's data folder (preference store)
+    bool echoLog = true;                 // also write log lines to stderr
+    int backgroundLoadFrames = 3;        // frames a background scene load takes
+};
+
+class Engine {
+public:
+    Engine(const ClassRegistry& classes, EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool running();
+
+    World& world() { return world_; }
+    const ClassRegistry& classes() const { return classes_; }
+    Scheduler& scheduler() { return scheduler_; }
+    LogBuffer& log() { return log_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    const SettingsStore& settings() const { return *settings_; }
+    SceneLibrary& scenes() { return *scenes_; }
+    AppState& app() { return app_; }
+    const EngineOptions& options() const { return options_; }
+
+    // One frame, in this order: clocks; fixed physics steps with their trigger events; first
+    // frames; every-frame calls; due delayed calls; due routines; end-of-frame routines;
+    // destruction; scene switch.
+    void runFrame(double realSeconds);
+
+    // Clocks.
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+    float delta() const { return delta_; }
+    float realDelta() const { return realDelta_; }
+    double now() const { return now_; }
+    double realNow() const { return realNow_; }
+    std::uint64_t frame() const { return frame_; }
+
+    // Scenes.
+    void requestLoad(std::string name);
+    SceneLoad requestBackgroundLoad(std::string name);
+    bool loading() const { return pendingLoad_.has_value(); }
+    const std::string& currentScene() const { return currentScene_; }
+    void loadFirstScene();
+
+    // Objects and behaviours.
+    Component& attach(ObjectId id, std::unique_ptr<Component> component);
+    Behaviour& addBehaviour(ObjectId id, std::string_view className);  // Failure for an unknown class
+    void setActive(ObjectId id, bool active);
+    void destroy(ObjectId id);
+    // Runs the creation step of every not yet created behaviour active below `root`.
+    void createBehaviours(ObjectId root);
+    void forEachBehaviour(ObjectId id, const std::function<void(Behaviour&)>& visit);
+
+    // Calls.
+    void invoke(Behaviour& target, const OperationInfo& operation, int argument = 0);
+    // Runs an engine-originated call; a failure is written to the log and the frame goes on.
+    void guarded(std::string_view where, const std::function<void()>& call);
+    bool deliverTrigger(TriggerKind kind, ObjectId a, ObjectId b);
+    bool canTouch(ObjectId id);
+    void setFocus(bool focused);
+
+    void setPhysics(PhysicsSystem* physics) { physics_ = physics; }
+
+    // User interface.
+    UiSystem& ui() { return ui_; }
+    // Runs the operations bound to a button, in order, as a click does.
+    void press(ObjectId button);
+    // A click at a point of the reference canvas; false when it reached no button.
+    bool click(Vec2 point);
+
+private:
+    struct BehaviourEntry {
+        Behaviour* behaviour;
+        ObjectId owner;
+    };
+    struct PendingLoad {
+        std::string scene;
+        std::shared_ptr<SceneLoad::State> state;   // null for a single load
+    };
+    bool callable(const BehaviourEntry& entry);
+    void runFirstFrames();
+    void runEveryFrame();
+    void runDestruction();
+    void runSceneSwitch();
+    void replaceScene(const std::string& name);
+
+    const ClassRegistry& classes_;
+    EngineOptions options_;
+    LogBuffer log_;
+    World world_;
+    Scheduler scheduler_;
+    UiSystem ui_;
+    AppState app_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<SceneLibrary> scenes_;
+    PhysicsSystem* physics_ = nullptr;
+
+    std::vector<BehaviourEntry> behaviours_;
+    float timeScale_ = 1;
+    float delta_ = 0;
+    float realDelta_ = 0;
+    double now_ = 0;
+    double realNow_ = 0;
+    double physicsDebt_ = 0;
+    std::uint64_t frame_ = 0;
+    std::string currentScene_;
+    std::optional<PendingLoad> pendingLoad_;
+};
+
+} // namespace qb

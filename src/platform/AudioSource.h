@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// Plays named clips from the game's sound library. Its sounds end with its object.
+class AudioSource : public Component {
+public:
+    float volume = 1;
+    std::string clip;          // what play() plays
+    bool loop = false;
+    bool playOnCreate = false;
+
+    void play();
+    void playOneShot(const std::string& clip);
+    void stop();
+    bool playing() const { return playing_; }
+    // Every clip started on this source, in order (for tests and the driver).
+    const std::vector<std::string>& played() const { return played_; }
+    std::string_view kindName() const override { return "audio"; }
+
+private:
+    bool playing_ = false;
+    std::vector<std::string> played_;
+};
+
+} // namespace qb

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace qb {
+
+class ParticleSystem : public Component {
+public:
+    Color color{1, 1, 0.4f, 1};
+    float duration = 1.5f;
+    void play() { ++timesPlayed_; }   // from the start
+    int timesPlayed() const { return timesPlayed_; }
+    std::string_view kindName() const override { return "particles"; }
+
+private:
+    int timesPlayed_ = 0;
+};
+
+} // namespace qb

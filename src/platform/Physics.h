@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace qb {
+
+class RigidBody : public Component {
+public:
+    bool isKinematic = false;   // physics does not move a kinematic body
+    float mass = 1;
+    std::string_view kindName() const override { return "rigidbody"; }
+};
+
+// A collider is a solid or a trigger volume; only enabled colliders take part in contacts.
+class Collider : public Component {
+public:
+    bool enabled = true;
+    bool isTrigger = false;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+    Vec3 center;
+    std::string_view kindName() const override { return "box"; }
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    Vec3 center;
+    std::string_view kindName() const override { return "sphere"; }
+};
+
+} // namespace qb

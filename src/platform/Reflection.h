@@ -1,0 +1,123 @@
+#pragma once
+// Each behaviour class names its fields and operations once, in a static `reflect` function.
+// That one table serves scene data, button bindings, delayed calls by name and the driver.
+//
+//   static void reflect(qb::ClassBuilder<GameManager>& c) {
+//       c.field("levelNumber", &GameManager::levelNumber);
+//       c.operation("OnNextClick", &GameManager::OnNextClick, {.catchAll = true});
+//       c.instance(&GameManager::instance);
+//   }
+#include "platform/Behaviour.h"
+#include "platform/FieldCodec.h"
+#include "platform/Instance.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+struct FieldInfo {
+    std::string name;
+    std::string type;
+    std::function<void(Behaviour&, const Json&, const ReferenceResolver&)> assign;
+    std::function<Json(const Behaviour&)> read;
+};
+
+struct StaticFieldInfo {
+    std::string name;
+    std::string type;
+    std::function<Json()> read;
+};
+
+struct OperationDef {
+    bool catchAll = false;   // a failure ends it silently, keeping the steps already done
+    bool isPublic = true;    // private ones are only reached by delayed calls
+};
+
+struct OperationInfo {
+    std::string name;
+    OperationDef def;
+    bool takesInt = false;
+    std::function<void(Behaviour&, int)> invoke;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::function<std::unique_ptr<Behaviour>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<StaticFieldInfo> statics;
+    std::vector<OperationInfo> operations;
+    std::function<Behaviour*()> publishedInstance; // empty when the class publishes none
+
+    const FieldInfo* field(std::string_view name) const;
+    const StaticFieldInfo* staticField(std::string_view name) const;
+    const OperationInfo* operation(std::string_view name) const;
+};
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <class V>
+    void field(std::string name, V T::*member) {
+        info_.fields.push_back(FieldInfo{
+            std::move(name), FieldCodec<V>::kType,
+            [member](Behaviour& b, const Json& in, const ReferenceResolver& refs) {
+                FieldCodec<V>::assign(static_cast<T&>(b).*member, in, refs);
+            },
+            [member](const Behaviour& b) { return FieldCodec<V>::toJson(static_cast<const T&>(b).*member); }});
+    }
+
+    template <class V>
+    void staticField(std::string name, V* variable) {
+        info_.statics.push_back(StaticFieldInfo{std::move(name), FieldCodec<V>::kType,
+                                                [variable] { return FieldCodec<V>::toJson(*variable); }});
+    }
+
+    void operation(std::string name, void (T::*op)(), OperationDef def = {}) {
+        info_.operations.push_back(OperationInfo{std::move(name), def, false,
+                                                 [op](Behaviour& b, int) { (static_cast<T&>(b).*op)(); }});
+    }
+
+    void operation(std::string name, void (T::*op)(int), OperationDef def = {}) {
+        info_.operations.push_back(OperationInfo{std::move(name), def, true,
+                                                 [op](Behaviour& b, int arg) { (static_cast<T&>(b).*op)(arg); }});
+    }
+
+    void instance(Instance<T>* published) {
+        info_.publishedInstance = [published]() -> Behaviour* { return published->tryGet(); };
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+class ClassRegistry {
+public:
+    template <class T>
+    void add(std::string name) {
+        auto info = std::make_unique<ClassInfo>();
+        info->name = std::move(name);
+        const ClassInfo* raw = info.get();
+        info->create = [raw]() -> std::unique_ptr<Behaviour> {
+            auto behaviour = std::make_unique<T>();
+            behaviour->classInfo_ = raw;
+            return behaviour;
+        };
+        ClassBuilder<T> builder(*info);
+        T::reflect(builder);
+        classes_[info->name] = std::move(info);
+    }
+    const ClassInfo* find(std::string_view name) const;
+    std::vector<const ClassInfo*> all() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+};
+
+} // namespace qb

@@ -1,0 +1,84 @@
+#include "support/ProbeFixture.h"
+
+#include "platform/Ui.h"
+
+using qb::GameObject;
+using qb::ObjectId;
+
+// A full-screen canvas with a button, and a blocking panel that can cover it.
+class UiClicks : public ProbeFixture {
+protected:
+    void SetUp() override {
+        ProbeFixture::SetUp();
+        manager = make("Manager");
+        target = &probe(manager, "m");
+        canvas = make("Canvas");
+        stretch(canvas);
+        button = make("Play", canvas);
+        auto& rect = GameObject(button).add<qb::UiRect>();
+        rect.size = {200, 100};
+        rect.offset = {-400, 0};
+        GameObject(button).add<qb::Button>().onClick = {{GameObject(manager), "Probe", "add", 5},
+                                                       {GameObject(manager), "Probe", "count", std::nullopt}};
+        panel = make("Panel", canvas);
+        stretch(panel).blocking = true;
+        GameObject(panel).setActive(false);
+        for (ObjectId id : {manager, canvas}) engine->createBehaviours(id);
+    }
+    qb::UiRect& stretch(ObjectId id) {
+        auto& rect = GameObject(id).add<qb::UiRect>();
+        rect.anchorMin = {0, 0};
+        rect.anchorMax = {1, 1};
+        rect.size = {0, 0};
+        return rect;
+    }
+    ObjectId manager, canvas, button, panel;
+    Probe* target = nullptr;
+};
+
+TEST_F(UiClicks, ButtonRectIsPlacedFromItsAnchorAndOffset) {
+    qb::CanvasRect rect = engine->ui().rectOf(button);
+    EXPECT_FLOAT_EQ(rect.x, 960 - 400 - 100);
+    EXPECT_FLOAT_EQ(rect.y, 540 - 50);
+    EXPECT_FLOAT_EQ(rect.width, 200);
+    EXPECT_FLOAT_EQ(rect.height, 100);
+}
+
+TEST_F(UiClicks, ClickRunsEveryBindingInOrderWithItsArgument) {
+    EXPECT_TRUE(engine->click({560, 540}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"m create", "m add 5", "m call 6"}));
+    EXPECT_FALSE(engine->click({1500, 540})) << "nothing there";
+}
+
+TEST_F(UiClicks, BlockingPanelStopsClicksFromReachingWhatLiesBeneath) {
+    GameObject(panel).setActive(true);
+    EXPECT_FALSE(engine->ui().clickable(button));
+    EXPECT_FALSE(engine->click({560, 540}));
+    EXPECT_EQ(target->steps, 0);
+    EXPECT_TRUE(engine->ui().clickableButtons().empty());
+
+    // A button on the panel itself is drawn over it and takes the click.
+    ObjectId close = make("Close", panel);
+    GameObject(close).add<qb::UiRect>().size = {100, 100};
+    GameObject(close).add<qb::Button>().onClick = {{GameObject(manager), "Probe", "count", std::nullopt}};
+    EXPECT_EQ(engine->ui().clickableButtons(), std::vector<ObjectId>{close});
+    EXPECT_TRUE(engine->click({960, 540}));
+    EXPECT_EQ(target->steps, 1);
+}
+
+TEST_F(UiClicks, HiddenOrNonInteractableButtonsTakeNoClick) {
+    GameObject(button).get<qb::Button>().interactable = false;
+    EXPECT_FALSE(engine->click({560, 540}));
+    GameObject(button).get<qb::Button>().interactable = true;
+    GameObject(canvas).setActive(false);
+    EXPECT_FALSE(engine->click({560, 540}));
+    EXPECT_EQ(target->steps, 0);
+}
+
+TEST_F(UiClicks, BindingToAMissingOperationIsLoggedAndTheRestStillRun) {
+    GameObject(button).get<qb::Button>().onClick.insert(
+        GameObject(button).get<qb::Button>().onClick.begin(), {GameObject(manager), "Probe", "vanished", std::nullopt});
+    EXPECT_TRUE(engine->click({560, 540}));
+    EXPECT_TRUE(logged(qb::LogLevel::Error, "no Probe.vanished"));
+    EXPECT_EQ(target->steps, 6);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A headless engine over the test data folder, with a fresh player folder per test.
+#include "support/TempDir.h"
+
+#include "engine/Engine.h"
+#include "engine/SceneLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class EngineFixture : public ::testing::Test {
+protected:
+    // Register the classes a test needs first, then start.
+    void startEngine(std::filesystem::path dataDir = QB_TEST_DATA_DIR) {
+        qb::EngineOptions options;
+        options.dataDir = std::move(dataDir);
+        options.userDir = userDir.path();
+        options.echoLog = false;
+        engine = std::make_unique<qb::Engine>(classes, options);
+    }
+    void TearDown() override { engine.reset(); }
+
+    void frames(int count, double step = 1.0 / 60.0) {
+        for (int i = 0; i < count; ++i) engine->runFrame(step);
+    }
+    // Loads a scene given as JSON and runs its creation steps, as a scene switch does.
+    std::vector<qb::ObjectId> loadJson(const qb::Json& scene) {
+        auto roots = engine->scenes().instantiate(*engine, scene, "test.json");
+        for (auto root : roots) engine->createBehaviours(root);
+        return roots;
+    }
+    qb::GameObject object(qb::ObjectId id) const { return qb::GameObject(id); }
+    bool logged(qb::LogLevel level, std::string_view fragment) const { return engine->log().contains(level, fragment); }
+
+    qb::ClassRegistry classes;
+    TempDir userDir;
+    std::unique_ptr<qb::Engine> engine;
+};

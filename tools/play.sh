@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/install-deps.sh"
+BUILD_DIR="$root/build" "$root/tools/build.sh" -DQB_TESTS=OFF -DQB_BENCH=OFF
+exec "$root/build/quellbrook" "$@"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the whole test suite.
+# With QB_SANITIZE=ON it builds into build-asan/ under AddressSanitizer and UBSan.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/install-deps.sh"
+sanitize=${QB_SANITIZE:-OFF}
+dir="$root/build"
+[ "$sanitize" = "ON" ] && dir="$root/build-asan"
+BUILD_DIR="$dir" "$root/tools/build.sh" -DQB_SANITIZE="$sanitize" -DQB_BENCH=ON
+cd "$dir"
+ctest --output-on-failure -j "$(nproc)" --timeout 600
