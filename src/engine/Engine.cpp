@@ -4,6 +4,7 @@
 #include "engine/SceneLibrary.h"
 #include "engine/SettingsStore.h"
 
+#include "platform/ActiveFollower.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
@@ -110,6 +111,10 @@ void Engine::runDestruction() {
     if (!world_.hasPendingDestruction()) return;
     world_.destroyPending();
     scheduler_.dropDead();
+    pruneDeadBehaviours();
+}
+
+void Engine::pruneDeadBehaviours() {
     std::erase_if(behaviours_, [this](const BehaviourEntry& e) { return !world_.alive(e.owner); });
 }
 
@@ -128,15 +133,16 @@ void Engine::replaceScene(const std::string& name) {
         built = scenes_->instantiate(*this, name);
     } catch (const std::exception& e) {
         log_.write(LogLevel::Error, formatPlaceholders("Scene \"{0}\" was not loaded: {1}", {name, e.what()}));
+        pruneDeadBehaviours();
         return;
     }
     std::vector<ObjectId> old;
     for (ObjectId root : world_.roots()) {
         if (!world_.get(root).kept && std::find(built.begin(), built.end(), root) == built.end()) old.push_back(root);
     }
-    for (ObjectId root : old) world_.destroyNow(root);
+    world_.destroyNow(old);
     scheduler_.dropDead();
-    std::erase_if(behaviours_, [this](const BehaviourEntry& e) { return !world_.alive(e.owner); });
+    pruneDeadBehaviours();
     currentScene_ = name;
     for (ObjectId root : built) {
         if (world_.alive(root)) createBehaviours(root);
@@ -165,6 +171,7 @@ void Engine::loadFirstScene() {
 Component& Engine::attach(ObjectId id, std::unique_ptr<Component> component) {
     Component& attached = world_.attach(id, std::move(component));
     if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) behaviours_.push_back({behaviour, id});
+    if (dynamic_cast<ActiveFollower*>(&attached)) followers_.push_back(id);
     return attached;
 }
 
@@ -180,6 +187,7 @@ void Engine::setActive(ObjectId id, bool active) {
     if (record.activeSelf == active) return;
     record.activeSelf = active;
     if (active && world_.activeInHierarchy(id)) createBehaviours(id);
+    updateFollowers(id);
 }
 
 void Engine::destroy(ObjectId id) { world_.markDestroyed(id); }

@@ -121,8 +121,11 @@ private:
     void runFirstFrames();
     void runEveryFrame();
     void runDestruction();
+    void pruneDeadBehaviours();
     void runSceneSwitch();
     void replaceScene(const std::string& name);
+    // Brings the followers of `source` (ActiveFollower) to its new active switch.
+    void updateFollowers(ObjectId source);
 
     const ClassRegistry& classes_;
     EngineOptions options_;
@@ -137,6 +140,7 @@ private:
     PhysicsSystem* physics_ = nullptr;
 
     std::vector<BehaviourEntry> behaviours_;
+    std::vector<ObjectId> followers_;   // objects carrying an ActiveFollower
     float timeScale_ = 1;
     float delta_ = 0;
     float realDelta_ = 0;

@@ -176,6 +176,15 @@ void World::destroyNow(ObjectId id) {
     release(id);
 }
 
+void World::destroyNow(const std::vector<ObjectId>& ids) {
+    for (ObjectId id : ids) {
+        if (!alive(id)) continue;
+        if (get(id).parent.assigned()) detach(id);
+        release(id);
+    }
+    std::erase_if(roots_, [this](ObjectId root) { return !alive(root); });
+}
+
 void World::release(ObjectId id) {
     // Children first, so none outlives its parent.
     std::vector<ObjectId> children = get(id).children;

@@ -52,6 +52,8 @@ public:
     // Frees every object marked since the last call, children with their parents.
     void destroyPending();
     void destroyNow(ObjectId id);
+    // The same for many objects at once, without a walk of the roots for each.
+    void destroyNow(const std::vector<ObjectId>& ids);
     std::size_t count() const { return live_; }
 
 private:

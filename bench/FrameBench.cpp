@@ -1,0 +1,58 @@
+// The cost of one frame of a big scene: 15,000 objects, 300 of them active with behaviours.
+#include "engine/Engine.h"
+
+#include "platform/Reflection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+class Spinner : public qb::Behaviour {
+public:
+    void onEveryFrame() override { gameObject().rotate({0, 90 * 0.016f, 0}); }
+    static void reflect(qb::ClassBuilder<Spinner>&) {}
+};
+
+struct BigScene {
+    qb::ClassRegistry classes;
+    std::unique_ptr<qb::Engine> engine;
+
+    BigScene(int objects, int activeBehaviours, int inactiveBehaviours) {
+        classes.add<Spinner>("Spinner");
+        auto dir = std::filesystem::temp_directory_path() / "qb-bench-frame";
+        qb::EngineOptions options;
+        options.dataDir = dir;
+        options.userDir = dir;
+        options.echoLog = false;
+        engine = std::make_unique<qb::Engine>(classes, options);
+        qb::World& world = engine->world();
+        // Groups of a hundred (a parent and 99 children), as the gameplay scene lays out levels.
+        qb::ObjectId group;
+        for (int i = 0, made = 0; made < objects; ++i, ++made) {
+            if (i % 99 == 0) {
+                group = world.create("Group");
+                ++made;
+            }
+            qb::ObjectId id = world.create("Patch", group);
+            if (i < activeBehaviours) {
+                engine->addBehaviour(id, "Spinner");
+            } else if (i < activeBehaviours + inactiveBehaviours) {
+                engine->addBehaviour(id, "Spinner");
+                world.get(id).activeSelf = false;
+            }
+        }
+        for (qb::ObjectId root : std::vector<qb::ObjectId>(world.roots())) engine->createBehaviours(root);
+        engine->runFrame(1.0 / 60);
+    }
+};
+
+void BM_FrameOfBigScene(benchmark::State& state) {
+    BigScene scene(15000, 300, static_cast<int>(state.range(0)));
+    for (auto _ : state) scene.engine->runFrame(1.0 / 60);
+    state.counters["objects"] = static_cast<double>(scene.engine->world().count());
+}
+BENCHMARK(BM_FrameOfBigScene)->Arg(0)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

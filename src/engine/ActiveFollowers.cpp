@@ -1,0 +1,27 @@
+#include "engine/Engine.h"
+
+#include "platform/ActiveFollower.h"
+
+#include <algorithm>
+
+namespace qb {
+
+// Switches are set directly rather than through setActive, so followers never chain or loop.
+void Engine::updateFollowers(ObjectId source) {
+    std::erase_if(followers_, [this](ObjectId id) { return !world_.alive(id); });
+    if (followers_.empty()) return;
+    const bool sourceActive = world_.get(source).activeSelf;
+    // A copy: a creation step run here may switch other objects.
+    for (ObjectId id : std::vector<ObjectId>(followers_)) {
+        if (!world_.alive(id)) continue;
+        auto* follower = GameObject(id).tryGet<ActiveFollower>();
+        if (!follower || follower->source.id() != source) continue;
+        const bool wanted = sourceActive != follower->invert;
+        ObjectRecord& record = world_.get(id);
+        if (record.activeSelf == wanted) continue;
+        record.activeSelf = wanted;
+        if (wanted && world_.activeInHierarchy(id)) createBehaviours(id);
+    }
+}
+
+} // namespace qb

@@ -1,0 +1,289 @@
+#include "engine/SceneLibrary.h"
+
+#include "engine/ComponentData.h"
+#include "engine/Engine.h"
+#include "engine/SceneExpander.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <unordered_map>
+
+namespace qb {
+namespace {
+
+// Scene names become file names, so they may not carry anything that leaves the scenes folder.
+bool isPlainName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+std::string sceneFile(std::string_view scene) { return "scenes/" + std::string(scene) + ".json"; }
+
+// "[3]" names child 3.
+std::optional<std::size_t> childIndex(std::string_view segment) {
+    if (segment.size() < 3 || segment.front() != '[' || segment.back() != ']') return std::nullopt;
+    std::size_t index = 0;
+    auto digits = segment.substr(1, segment.size() - 2);
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return index;
+}
+
+// Object paths of the scene being built, then of the objects kept from earlier scenes. The new
+// objects are indexed by (parent, name), so resolving stays cheap in big scenes.
+class PathResolver : public ReferenceResolver {
+public:
+    explicit PathResolver(World& world) : world_(world) {
+        for (ObjectId root : world.roots()) {
+            if (world.get(root).kept) keptRoots_.push_back(root);
+        }
+    }
+
+    void add(ObjectId id, ObjectId parent, const std::string& name) {
+        if (!parent.assigned()) newRoots_.push_back(id);
+        byName_.try_emplace(key(parent, name), id);   // the first of a name wins
+    }
+
+    GameObject resolve(const std::string& path) const override {
+        std::vector<std::string_view> segments;
+        for (std::size_t start = 0; start <= path.size();) {
+            std::size_t end = std::min(path.find('/', start), path.size());
+            segments.emplace_back(path.data() + start, end - start);
+            start = end + 1;
+        }
+        ObjectId found = follow(firstNewRoot(segments.front()), segments, true);
+        if (!found.assigned()) found = follow(firstKeptRoot(segments.front()), segments, false);
+        if (!found.assigned()) throw DataError("reference to no object '" + path + "'");
+        return GameObject(found);
+    }
+
+private:
+    static std::string key(ObjectId parent, std::string_view name) {
+        return std::to_string(parent.serial) + '/' + std::string(name);
+    }
+
+    ObjectId firstNewRoot(std::string_view segment) const {
+        if (auto index = childIndex(segment)) return *index < newRoots_.size() ? newRoots_[*index] : ObjectId{};
+        auto found = byName_.find(key({}, segment));
+        return found == byName_.end() ? ObjectId{} : found->second;
+    }
+
+    ObjectId firstKeptRoot(std::string_view segment) const {
+        for (ObjectId root : keptRoots_) {
+            if (world_.alive(root) && world_.get(root).name == segment) return root;
+        }
+        return {};
+    }
+
+    ObjectId follow(ObjectId at, const std::vector<std::string_view>& segments, bool inScene) const {
+        for (std::size_t i = 1; i < segments.size() && at.assigned(); ++i) at = child(at, segments[i], inScene);
+        return at;
+    }
+
+    ObjectId child(ObjectId parent, std::string_view segment, bool inScene) const {
+        const auto& children = world_.get(parent).children;
+        if (auto index = childIndex(segment)) return *index < children.size() ? children[*index] : ObjectId{};
+        if (inScene) {
+            auto found = byName_.find(key(parent, segment));
+            return found == byName_.end() ? ObjectId{} : found->second;
+        }
+        auto found = std::find_if(children.begin(), children.end(), [&](ObjectId c) { return world_.get(c).name == segment; });
+        return found == children.end() ? ObjectId{} : *found;
+    }
+
+    World& world_;
+    std::vector<ObjectId> keptRoots_;
+    std::vector<ObjectId> newRoots_;
+    std::unordered_map<std::string, ObjectId> byName_;
+};
+
+// A list codec reports a bad entry as "entry 2: ..."; point the place at that entry instead.
+[[noreturn]] void failAtEntry(SceneValue value, std::string problem) {
+    constexpr std::string_view kEntry = "entry ";
+    while (problem.starts_with(kEntry) && value.json().is_array()) {
+        std::size_t index = 0;
+        const char* begin = problem.data() + kEntry.size();
+        auto [end, error] = std::from_chars(begin, problem.data() + problem.size(), index);
+        if (error != std::errc() || index >= value.json().size() || std::string_view(end).substr(0, 2) != ": ") break;
+        value = value.entry(index);
+        problem.erase(0, static_cast<std::size_t>(end - problem.data()) + 2);
+    }
+    value.fail(problem);
+}
+
+// Fields are filled once every object exists, so references may point forward.
+void assignFields(Behaviour& behaviour, const SceneValue& fields, const ReferenceResolver& refs) {
+    const ClassInfo& info = behaviour.classInfo();
+    fields.forEachMember([&](const std::string& name, const SceneValue& value) {
+        const FieldInfo* field = info.field(name);
+        if (!field) value.fail("unknown field '" + name + "' of class " + info.name);
+        Json substituted;
+        const Json* input = &value.json();
+        if (value.copy()) {
+            bool intFromText = field->type == FieldCodec<int>::kType && value.json().is_string();
+            substituted = intFromText ? Json(value.integer()) : value.substituted();
+            input = &substituted;
+        }
+        try {
+            field->assign(behaviour, *input, refs);
+        } catch (const DataError& e) {
+            failAtEntry(value, e.what());
+        } catch (const Failure& e) {
+            value.fail(e.what());
+        }
+    });
+}
+
+// One scene going into the world. Either all of it arrives, or none of it.
+class SceneBuild {
+public:
+    SceneBuild(Engine& engine, const ClassRegistry& classes, ComponentData::ModelLookup models)
+        : engine_(engine), world_(engine.world()), classes_(classes), components_(engine, std::move(models)),
+          paths_(engine.world()) {}
+
+    std::vector<ObjectId> run(const std::vector<ExpandedObject>& roots) {
+        try {
+            for (const ExpandedObject& root : roots) create(root, {});
+            for (const auto& step : later_) step(paths_);
+        } catch (...) {
+            world_.destroyNow(created_);
+            throw;
+        }
+        return created_;
+    }
+
+private:
+    std::string nameOf(const ExpandedObject& object) {
+        auto value = object.generatedName ? object.generatedName : object.find("name");
+        if (!value) object.layers.back().fail("missing \"name\"");
+        std::string name = value->text();
+        if (name.find('/') != std::string::npos) value->fail("a name cannot hold '/', which separates object paths");
+        return name;
+    }
+
+    void create(const ExpandedObject& object, ObjectId parent) {
+        std::string name = nameOf(object);
+        ObjectId id = world_.create(name, parent);
+        if (!parent.assigned()) created_.push_back(id);
+        paths_.add(id, parent, name);
+
+        ObjectRecord& record = world_.get(id);
+        if (auto tag = object.find("tag")) record.tag = tag->text();
+        if (auto active = object.find("active")) record.activeSelf = active->flag();
+        if (auto keep = object.find("keep"); keep && keep->flag()) world_.get(world_.root(id)).kept = true;
+        if (auto position = object.find("position")) record.localPosition = position->vec3();
+        record.localPosition += object.generatedOffset;
+        if (auto euler = object.find("euler")) record.localRotation = Quat::fromEuler(euler->vec3());
+        if (auto scale = object.find("scale")) record.localScale = scale->vec3();
+
+        for (const ComponentEntry& component : ComponentData::collect(object.layers)) components_.attach(id, component, later_);
+        for (const SceneValue& layer : object.layers) {
+            if (auto behaviours = layer.find("behaviours")) {
+                for (std::size_t i = 0; i < behaviours->size(); ++i) addBehaviour(id, behaviours->entry(i));
+            }
+        }
+        for (const ExpandedObject& child : object.children) create(child, id);
+    }
+
+    void addBehaviour(ObjectId id, const SceneValue& entry) {
+        entry.checkKeys({"class", "enabled", "fields"});
+        SceneValue className = entry.member("class");
+        std::string name = className.text();
+        if (!classes_.find(name)) className.fail("unknown behaviour class '" + name + "'");
+        Behaviour& behaviour = engine_.addBehaviour(id, name);
+        if (auto enabled = entry.find("enabled")) behaviour.setEnabled(enabled->flag());
+        if (auto fields = entry.find("fields")) {
+            fields->requireObject();
+            later_.push_back([&behaviour, fields = *fields](const ReferenceResolver& refs) { assignFields(behaviour, fields, refs); });
+        }
+    }
+
+    Engine& engine_;
+    World& world_;
+    const ClassRegistry& classes_;
+    ComponentData components_;
+    PathResolver paths_;
+    std::vector<ComponentData::LateStep> later_;
+    std::vector<ObjectId> created_;   // roots, in order
+};
+
+} // namespace
+
+SceneDataError::SceneDataError(std::string file, std::string place, std::string problem)
+    : std::runtime_error(file + (place.empty() ? "" : " at " + place) + ": " + problem), file_(std::move(file)),
+      place_(std::move(place)), problem_(std::move(problem)) {}
+
+SceneLibrary::SceneLibrary(std::filesystem::path dataDir, const ClassRegistry& classes)
+    : dataDir_(std::move(dataDir)), classes_(classes) {}
+
+const std::vector<std::string>& SceneLibrary::buildOrder() {
+    if (buildOrderRead_) return buildOrder_;
+    DataFile file = readDataFile(dataDir_, "scenes/build.json");
+    SceneValue root(file, file.root, "");
+    root.checkKeys({"scenes"});
+    SceneValue scenes = root.member("scenes");
+    std::vector<std::string> order;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        SceneValue entry = scenes.entry(i);
+        std::string name = entry.text();
+        if (!isPlainName(name)) entry.fail("a scene name is letters, digits, '_' and '-' only, not '" + name + "'");
+        if (std::find(order.begin(), order.end(), name) != order.end()) entry.fail("scene '" + name + "' is listed twice");
+        order.push_back(std::move(name));
+    }
+    buildOrder_ = std::move(order);
+    buildOrderRead_ = true;
+    return buildOrder_;
+}
+
+bool SceneLibrary::has(std::string_view scene) const {
+    std::error_code error;
+    return isPlainName(scene) && std::filesystem::is_regular_file(dataDir_ / sceneFile(scene), error);
+}
+
+std::vector<ObjectId> SceneLibrary::instantiate(Engine& engine, std::string_view scene) {
+    if (!isPlainName(scene)) {
+        throw SceneDataError(sceneFile(scene), "", "a scene name is letters, digits, '_' and '-' only");
+    }
+    SceneExpander expander(dataDir_);
+    auto objects = expander.expandScene(scene);
+    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); }).run(objects);
+}
+
+std::vector<ObjectId> SceneLibrary::instantiate(Engine& engine, const Json& scene, const std::string& file) {
+    SceneExpander expander(dataDir_);
+    auto objects = expander.expandJson(scene, file);
+    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); }).run(objects);
+}
+
+const std::vector<Shape>* SceneLibrary::modelShapes(const std::string& model) {
+    if (!modelsRead_) readModels();
+    auto found = models_.find(model);
+    return found == models_.end() ? nullptr : &found->second;
+}
+
+void SceneLibrary::readModels() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_ / "models", error)) {
+        if (entry.path().extension() == ".json") files.push_back("models/" + entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    std::map<std::string, std::vector<Shape>, std::less<>> models;
+    for (const auto& name : files) {
+        DataFile file = readDataFile(dataDir_, name);
+        SceneValue root(file, file.root, "");
+        root.checkKeys({"models"});
+        root.member("models").forEachMember([&](const std::string& model, const SceneValue& body) {
+            body.checkKeys({"shapes"});
+            if (!models.try_emplace(model, ComponentData::readShapes(body.member("shapes"))).second) {
+                body.fail("model '" + model + "' is defined twice");
+            }
+        });
+    }
+    models_ = std::move(models);
+    modelsRead_ = true;
+}
+
+} // namespace qb

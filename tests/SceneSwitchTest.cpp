@@ -1,0 +1,78 @@
+#include "support/ProbeFixture.h"
+
+#include "platform/Scenes.h"
+
+using qb::GameObject;
+
+class SceneSwitch : public ProbeFixture {
+protected:
+    GameObject root(const std::string& name) {
+        for (qb::ObjectId id : engine->world().roots()) {
+            if (engine->world().get(id).name == name) return GameObject(id);
+        }
+        return GameObject();
+    }
+    void loadAndSettle(const std::string& scene) {
+        qb::Scenes::load(scene);
+        frames(1);
+    }
+};
+
+TEST_F(SceneSwitch, SingleLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsKeptObjects) {
+    loadAndSettle("KeepFirst");
+    ASSERT_EQ(engine->currentScene(), "KeepFirst");
+    GameObject services = root("Services"), board = root("Board");
+    ASSERT_TRUE(services.alive());
+    frames(1);
+    journal.lines.clear();
+
+    qb::Scenes::load("KeepSecond");
+    EXPECT_TRUE(board.alive()) << "the old scene stays until the end of the frame";
+    frames(1);
+    EXPECT_EQ(engine->currentScene(), "KeepSecond");
+    EXPECT_FALSE(board.alive());
+    EXPECT_TRUE(services.alive()) << "kept across the load, with its children";
+    EXPECT_TRUE(services.child(0).alive());
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"services frame", "board frame", "menu create"}))
+        << "the new scene is created at the switch; its first frames come next frame";
+    frames(1);
+    EXPECT_TRUE(journal.has("menu first"));
+    EXPECT_FALSE(journal.has("services create")) << "a kept behaviour is not created again";
+    EXPECT_FALSE(journal.has("late create")) << "an inactive object waits for its activation";
+}
+
+TEST_F(SceneSwitch, BackgroundLoadCompletesSomeFramesLater) {
+    loadAndSettle("KeepFirst");
+    qb::SceneLoad load = qb::Scenes::loadInBackground("KeepSecond");
+    EXPECT_TRUE(engine->loading());
+    int framesTaken = 0;
+    while (!load.done() && framesTaken < 100) {
+        frames(1);
+        ++framesTaken;
+        if (!load.done()) {
+            EXPECT_EQ(engine->currentScene(), "KeepFirst");
+        }
+    }
+    EXPECT_TRUE(load.done());
+    EXPECT_EQ(framesTaken, engine->options().backgroundLoadFrames);
+    EXPECT_EQ(engine->currentScene(), "KeepSecond");
+    EXPECT_FALSE(engine->loading());
+}
+
+TEST_F(SceneSwitch, BadOrUnknownSceneIsLoggedAndTheCurrentOneStays) {
+    loadAndSettle("KeepFirst");
+    std::size_t before = engine->world().count();
+    for (const char* scene : {"NoSuchScene", "../KeepFirst", ""}) {
+        loadAndSettle(scene);
+        EXPECT_EQ(engine->currentScene(), "KeepFirst") << scene;
+        EXPECT_EQ(engine->world().count(), before) << scene;
+        EXPECT_TRUE(root("Board").alive()) << scene;
+    }
+    EXPECT_TRUE(logged(qb::LogLevel::Error, "NoSuchScene"));
+}
+
+TEST_F(SceneSwitch, FirstSceneOfTheBuildOpensOnLaunch) {
+    engine->loadFirstScene();
+    frames(1);
+    EXPECT_EQ(engine->currentScene(), engine->scenes().buildOrder().front());
+}
