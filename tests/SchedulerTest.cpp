@@ -132,6 +132,12 @@ TEST_F(Scheduling, FrameRunsItsWorkInTheWrittenOrder) {
     } physics;
     physics.probe = p;
     engine->setPhysics(&physics);
+    struct Listener : qb::FrameListener {
+        Probe* probe;
+        void onFrameStart() override { probe->note("listener"); }
+    } listener;
+    listener.probe = p;
+    engine->addFrameListener(&listener);
 
     ObjectId late = make("Late");
     probe(late, "late");
@@ -145,8 +151,9 @@ TEST_F(Scheduling, FrameRunsItsWorkInTheWrittenOrder) {
     journal.lines.clear();
     frames(1);
     engine->setPhysics(nullptr);
+    engine->removeFrameListener(&listener);
 
-    std::vector<std::string> expected{"p physics", "late first", "p frame", "late frame", "p call 1",
+    std::vector<std::string> expected{"p listener", "p physics", "late first", "p frame", "late frame", "p call 1",
                                       "p routine woke 0", "p routine woke 1"};
     EXPECT_EQ(journal.lines, expected);
     EXPECT_FALSE(qb::GameObject(late).alive()) << "destruction comes after the routines";

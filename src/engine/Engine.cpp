@@ -63,6 +63,13 @@ void Engine::runFrame(double realSeconds) {
     realNow_ += realSeconds;
     now_ += scaled;
 
+    // Copy: a listener may remove itself.
+    for (FrameListener* listener : std::vector<FrameListener*>(frameListeners_)) {
+        if (std::find(frameListeners_.begin(), frameListeners_.end(), listener) != frameListeners_.end()) {
+            guarded("frame listener", [&] { listener->onFrameStart(); });
+        }
+    }
+
     physicsDebt_ += scaled;
     int steps = 0;
     while (physicsDebt_ + 1e-9 >= Time::kPhysicsStep) {
@@ -81,6 +88,12 @@ void Engine::runFrame(double realSeconds) {
     scheduler_.runEndOfFrame();
     runDestruction();
     runSceneSwitch();
+}
+
+void Engine::addFrameListener(FrameListener* listener) { frameListeners_.push_back(listener); }
+
+void Engine::removeFrameListener(FrameListener* listener) {
+    std::erase(frameListeners_, listener);
 }
 
 bool Engine::callable(const BehaviourEntry& entry) {

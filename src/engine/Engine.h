@@ -31,6 +31,15 @@ public:
     virtual void step(double seconds) = 0;
 };
 
+// Something outside the scenes that takes part in every frame: the SDK stand-ins deliver their
+// events here, so the game receives them on the main thread and never inside the call that
+// caused them.
+class FrameListener {
+public:
+    virtual ~FrameListener() = default;
+    virtual void onFrameStart() = 0;
+};
+
 enum class TriggerKind { Enter, Stay, Leave };
 
 struct EngineOptions {
@@ -56,12 +65,12 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     LogBuffer& log() { return log_; }
     PreferenceStore& prefs() { return *prefs_; }
-    const SettingsStore& settings() const { return *settings_; }
+    SettingsStore& settings() { return *settings_; }
     SceneLibrary& scenes() { return *scenes_; }
     AppState& app() { return app_; }
     const EngineOptions& options() const { return options_; }
 
-    // One frame, in this order: clocks; fixed physics steps with their trigger events; first
+    // One frame, in this order: clocks; frame listeners; fixed physics steps with their trigger events; first
     // frames; every-frame calls; due delayed calls; due routines; end-of-frame routines;
     // destruction; scene switch.
     void runFrame(double realSeconds);
@@ -100,6 +109,9 @@ public:
     void setFocus(bool focused);
 
     void setPhysics(PhysicsSystem* physics) { physics_ = physics; }
+    // Listeners are called in the order added; a listener must be removed before it dies.
+    void addFrameListener(FrameListener* listener);
+    void removeFrameListener(FrameListener* listener);
 
     // User interface.
     UiSystem& ui() { return ui_; }
@@ -138,6 +150,7 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<SceneLibrary> scenes_;
     PhysicsSystem* physics_ = nullptr;
+    std::vector<FrameListener*> frameListeners_;
 
     std::vector<BehaviourEntry> behaviours_;
     std::vector<ObjectId> followers_;   // objects carrying an ActiveFollower

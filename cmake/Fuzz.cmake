@@ -1,0 +1,18 @@
+# libFuzzer targets. Configure with clang:
+#   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQB_FUZZ=ON -DQB_TESTS=OFF -DQB_BENCH=OFF
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "QB_FUZZ needs clang++ (libFuzzer ships with clang)")
+endif()
+
+# Everything linking the engine is instrumented for coverage and checked by the sanitizers, so
+# a finding points into the engine or the driver as well as into the harness.
+target_compile_options(qb_engine PUBLIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                                        -fno-omit-frame-pointer)
+target_link_options(qb_engine PUBLIC -fsanitize=address,undefined)
+
+add_executable(qb_driver_fuzz fuzz/DriverFuzz.cpp)
+target_include_directories(qb_driver_fuzz PRIVATE tests)
+target_link_libraries(qb_driver_fuzz PRIVATE qb_driver)
+target_compile_options(qb_driver_fuzz PRIVATE -fsanitize=fuzzer)
+target_link_options(qb_driver_fuzz PRIVATE -fsanitize=fuzzer)
+target_compile_definitions(qb_driver_fuzz PRIVATE QB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")

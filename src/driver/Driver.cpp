@@ -1,0 +1,93 @@
+#include "driver/Driver.h"
+
+#include "driver/AppCommands.h"
+#include "driver/CommandLine.h"
+#include "driver/DriverError.h"
+#include "driver/LogMark.h"
+#include "driver/ObjectCommands.h"
+#include "driver/SceneCommands.h"
+#include "driver/SdkCommands.h"
+#include "driver/UiCommands.h"
+
+#include "engine/Engine.h"
+
+#include <cmath>
+#include <istream>
+
+namespace qb {
+namespace {
+
+// Four decimals: enough for positions and fills, and stable across float noise in tests.
+void roundNumbers(Answer& value) {
+    if (value.is_number_float()) {
+        double number = value.get<double>();
+        if (std::isfinite(number) && std::abs(number) < 1e15) {
+            number = std::round(number * 1e4) / 1e4;
+            value = number == 0 ? 0.0 : number;   // no "-0.0"
+        }
+    } else if (value.is_structured()) {
+        for (auto& entry : value) roundNumbers(entry);
+    }
+}
+
+Answer failure(const std::string& message) {
+    Answer answer;
+    answer["ok"] = false;
+    answer["error"] = message;
+    return answer;
+}
+
+} // namespace
+
+Driver::Driver(Engine& engine, DriverOptions options)
+    : engine_(engine), stepper_(engine, options.maxFramesPerCommand) {
+    addSceneCommands(commands_, engine_, stepper_);
+    addObjectCommands(commands_, engine_);
+    addUiCommands(commands_, engine_);
+    addAppCommands(commands_, engine_);
+    addSdkCommands(commands_);
+    commands_.add("quit", "quit", [this](const CommandArgs& args, Answer&) {
+        args.expectCount(0);
+        finished_ = true;
+    });
+}
+
+std::string Driver::answer(std::string_view line) {
+    Answer answer;
+    try {
+        answer = dispatch(line);
+    } catch (const std::exception& e) {
+        answer = failure(e.what());
+    } catch (...) {
+        answer = failure("unexpected failure");
+    }
+    roundNumbers(answer);
+    // Names and texts come from the input and the scene data; bad UTF-8 must not stop the answer.
+    return answer.dump(-1, ' ', false, Answer::error_handler_t::replace);
+}
+
+Answer Driver::dispatch(std::string_view line) {
+    CommandLine parsed(line);
+    const auto& words = parsed.words();
+    if (words.empty()) throw DriverError("empty command");
+    std::size_t nameWords = 0;
+    const DriverCommands::Command* row = commands_.find(words, nameWords);
+    if (!row) throw DriverError("unknown command '" + words[0] + "'");
+    // A copy, so a handler may replace rows (its own too) while it runs.
+    const DriverCommands::Command command = *row;
+    CommandArgs args(command.usage, std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(nameWords), words.end()));
+    Answer answer;
+    answer["ok"] = true;
+    // Errors the engine logs while the command runs (a failing call, a bad binding) ride along.
+    LogMark mark(engine_.log());
+    command.handler(args, answer);
+    if (auto failed = mark.errors()) answer["failed"] = *failed;
+    return answer;
+}
+
+void Driver::run(std::istream& in, const AnswerSink& out) {
+    std::string line;
+    while (!finished_ && std::getline(in, line)) out(answer(line));
+}
+
+} // namespace qb

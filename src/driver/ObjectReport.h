@@ -1,0 +1,26 @@
+#pragma once
+// What `get` answers for an object, and field values with their object references expanded
+// into such answers.
+#include "driver/DriverCommands.h"
+
+#include "platform/FieldCodec.h"
+#include "platform/GameObject.h"
+
+namespace qb {
+
+class ObjectIndex;
+
+class ObjectReport {
+public:
+    explicit ObjectReport(ObjectIndex& index) : index_(index) {}
+
+    Answer object(GameObject object) const;
+    // A codec's value with every {"$object": id} replaced by that object's report (null when it
+    // is gone), inside lists too.
+    Answer value(const Json& value) const;
+
+private:
+    ObjectIndex& index_;
+};
+
+} // namespace qb

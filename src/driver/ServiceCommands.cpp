@@ -1,0 +1,45 @@
+#include "driver/ServiceCommands.h"
+
+#include "driver/DriverCommands.h"
+
+#include "sdk/analytics/AnalyticsStandIn.h"
+#include "sdk/android/AndroidStandIn.h"
+
+namespace qb {
+namespace {
+
+void answerAnalytics(const CommandArgs& args, Answer& answer) {
+    args.expectCount(0);
+    AnalyticsStandIn& sdk = analyticsStandIn();
+    // The dependency check reports from its own thread; once it has, its log line is in.
+    sdk.waitForChecks();
+    Answer names = Answer::array();
+    for (const AnalyticsEvent& event : sdk.events()) names.push_back(event.name);
+    answer["events"] = std::move(names);
+}
+
+void answerShares(const CommandArgs& args, Answer& answer) {
+    args.expectCount(0);
+    Answer shares = Answer::array();
+    for (const StartedIntent& intent : androidStandIn().started()) {
+        Answer extras = Answer::object();
+        for (const auto& [key, value] : intent.extras) extras[key] = value;
+        shares.push_back({{"action", intent.action},
+                          {"type", intent.type},
+                          {"extras", std::move(extras)},
+                          {"chooser", intent.chooserTitle ? Answer(*intent.chooserTitle) : Answer(nullptr)}});
+    }
+    answer["shares"] = std::move(shares);
+}
+
+} // namespace
+
+void addServiceCommands(DriverCommands& commands) {
+    // Both journals count from the driver's start.
+    analyticsStandIn().reset();
+    androidStandIn().reset();
+    commands.add("analytics", "analytics", answerAnalytics);
+    commands.add("shares", "shares", answerShares);
+}
+
+} // namespace qb

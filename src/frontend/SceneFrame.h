@@ -1,0 +1,51 @@
+#pragma once
+// What one frame of the 3D view shows: the camera and every shape to draw, grouped by kind so
+// that each kind goes to the GPU in one instanced call.
+#include "frontend/Mat4.h"
+#include "frontend/ShapeMesh.h"
+
+#include "platform/Math.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace qb {
+
+class World;
+
+struct CameraView {
+    Vec3 position;
+    Quat rotation;
+    float fieldOfView = 60;   // vertical, degrees
+    Color background{0.55f, 0.75f, 0.95f, 1};
+};
+
+// The layout the instance buffer takes: a model matrix, then the colour.
+struct ShapeInstance {
+    Mat4 model;
+    Color color;
+};
+
+struct SceneFrame {
+    std::optional<CameraView> camera;
+    std::array<std::vector<ShapeInstance>, kShapeKindCount> shapes;
+    std::size_t culled = 0;   // shapes left out: behind, beside or beyond the view
+
+    void clear();
+    std::size_t drawn() const;
+};
+
+struct ViewSettings {
+    float aspect = 16.0f / 9.0f;
+    float nearPlane = 0.1f;
+    float farPlane = 420;     // the fog has swallowed everything by then
+};
+
+// Walks the active objects: each shape of each look goes in at its world pose, and the first
+// active camera becomes the view. Shapes outside the view are culled when there is a camera.
+void collectScene(const World& world, const ViewSettings& settings, SceneFrame& out);
+
+Mat4 viewProjection(const CameraView& camera, const ViewSettings& settings);
+
+} // namespace qb

@@ -1,0 +1,116 @@
+// GameManager: the end of a level and leaving it.
+#include "game/level/GameManager.h"
+
+#include "game/ads/Ads_Manager.h"
+#include "game/level/LevelManager.h"
+#include "game/menu/GUIManager.h"
+#include "game/services/ANALYTICS.h"
+#include "game/shell/PrefKeys.h"
+
+#include "platform/Application.h"
+#include "platform/Failure.h"
+#include "platform/Prefs.h"
+#include "platform/Scenes.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+
+namespace {
+
+constexpr std::string_view kGamePlayScene = "GamePlay";
+constexpr std::string_view kMenuScene = "MainMenu";
+constexpr int kLastLevel = 60;
+constexpr double kCompleteDelay = 1;
+constexpr double kReloadDelay = 5;   // the loading overlay's time on screen
+
+const qb::TextSetting kPrivacyPage{"publisher.privacy"};
+
+} // namespace
+
+void GameManager::PreCompletePanel() { PrelevelCompleteMenu.setActive(true); }
+
+void GameManager::LvlComAnim() {
+    qb::catchAll([&] {
+        LevelManager::instance->Controls.setActive(false);
+        callLater("callComplete", kCompleteDelay);
+    });
+}
+
+void GameManager::callComplete() {
+    qb::catchAll([&] {
+        PrelevelCompleteMenu.setActive(false);
+        levelCompleteMenu.setActive(true);
+        LevelManager::instance->Tractor.setActive(false);
+        // Progress only grows, and the last level of the menu records none.
+        const int played = qb::Prefs::getInt(PrefKeys::levelNumber);
+        if (played < GUIManager::totalLevel && qb::Prefs::getInt(PrefKeys::LevelPlayed) < played) {
+            qb::Prefs::setInt(PrefKeys::LevelPlayed, played);
+        }
+        ANALYTICS::instance->levelCompleteAnalytics();
+    });
+}
+
+void GameManager::StartComp() {
+    qb::catchAll([&] { levelCompleteMenu.setActive(true); });
+}
+
+void GameManager::LvlFailed() {
+    qb::catchAll([&] {
+        failpanel.setActive(true);
+        MainCamera.setActive(false);
+        ANALYTICS::instance->levelFailAnalytics();
+    });
+}
+
+void GameManager::openFadePanel() {
+    qb::catchAll([&] {
+        failpanel.setActive(true);
+        stopPlayer();
+    });
+}
+
+void GameManager::OnRestartClick() {
+    qb::catchAll([&] {
+        qb::Time::setScale(1);
+        levelCompleteMenu.setActive(false);
+        pauseMenu.setActive(false);
+        loadingPanel.setActive(true);
+        callLater("loadRestartLevel", kReloadDelay);
+    });
+}
+
+void GameManager::loadRestartLevel() {
+    qb::catchAll([&] { qb::Scenes::load(kGamePlayScene); });
+}
+
+void GameManager::OnHomeClick() {
+    qb::catchAll([&] {
+        qb::Time::setScale(1);
+        levelCompleteMenu.setActive(false);
+        pauseMenu.setActive(false);
+        loadingPanel.setActive(true);
+        qb::Scenes::loadInBackground(kMenuScene);
+    });
+}
+
+void GameManager::OnNextClick() {
+    qb::catchAll([&] {
+        qb::Time::setScale(1);
+        const int stored = qb::Prefs::getInt(PrefKeys::levelNumber);
+        if (stored >= kLastLevel) {
+            OnHomeClick();
+        } else {
+            loadingPanel.setActive(true);
+            qb::Prefs::setInt(PrefKeys::levelNumber, stored + 1);
+            OnRestartClick();
+        }
+        if (Ads_Manager::Instance.exists()) Ads_Manager::Instance->ShowInterstitial();
+    });
+}
+
+void GameManager::privacy() {
+    qb::catchAll([&] {
+        if (!qb::Application::internetReachable()) return;
+        const std::string page = qb::Settings::get(kPrivacyPage);
+        if (!page.empty()) qb::Application::openUrl(page);
+    });
+}

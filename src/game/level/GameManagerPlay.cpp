@@ -1,0 +1,107 @@
+// GameManager: starting play, pause and resume, and coins.
+#include "game/level/GameManager.h"
+
+#include "game/ads/Ads_Manager.h"
+#include "game/level/LevelManager.h"
+#include "game/shell/PrefKeys.h"
+
+#include "platform/Failure.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr int kCoinReward = 100;
+
+// Balances come from the store, so a sum past the largest integer stays at the largest.
+int plusCoins(int balance, int reward) {
+    if (balance > std::numeric_limits<int>::max() - reward) return std::numeric_limits<int>::max();
+    return balance + reward;
+}
+
+} // namespace
+
+void GameManager::lvlStart() {
+    qb::catchAll([&] {
+        qb::Time::setScale(1);
+        InstructionPanel.setActive(false);
+        LevelManager::instance->Controls.setActive(true);
+    });
+}
+
+void GameManager::CloseInstructionPanel() {
+    qb::Time::setScale(1);
+    if (levelNumber == 1) LevelManager::instance->farmerControls.setActive(true);
+    InstructionPanel.setActive(false);
+}
+
+void GameManager::StartHandClose() { StartHand.setActive(false); }
+
+void GameManager::StartMap() {
+    qb::catchAll([&] { LevelManager::instance->Controls.setActive(true); });
+}
+
+void GameManager::StartHealth() {
+    qb::catchAll([&] { LevelManager::instance->Controls.setActive(true); });
+}
+
+// Pausing stops the clock, so the countdown, delayed calls and routines wait for the resume.
+void GameManager::OnPauseClick() {
+    qb::catchAll([&] {
+        pauseMenu.setActive(true);
+        if (isFarmerControl) {
+            LevelManager::instance->farmerControls.setActive(false);
+        } else {
+            MainCamera.setActive(false);
+            stopPlayer();
+        }
+        qb::Time::setScale(0);
+        if (isFieldBar) FieldBar.setActive(false);
+        if (Ads_Manager::Instance.exists()) Ads_Manager::Instance->ShowLargeBrivoBannerBR();
+    });
+}
+
+void GameManager::OnResumeClick() {
+    qb::catchAll([&] {
+        qb::Time::setScale(1);
+        pauseMenu.setActive(false);
+        if (isFarmerControl) {
+            LevelManager::instance->farmerControls.setActive(true);
+        } else {
+            startPlayer();
+            LevelManager::instance->Controls.setActive(true);
+            MainCamera.setActive(true);
+        }
+        if (isFieldBar) FieldBar.setActive(true);
+        if (Ads_Manager::Instance.exists()) Ads_Manager::Instance->HideLargeBrivoBannerBR();
+    });
+}
+
+void GameManager::stopPlayer() {
+    qb::catchAll([&] {
+        LevelManager::instance->Tractor.setActive(false);
+        LevelManager::instance->Tractor.get<qb::RigidBody>().isKinematic = true;
+    });
+}
+
+void GameManager::startPlayer() {
+    qb::catchAll([&] {
+        qb::Time::setScale(1);
+        LevelManager::instance->Tractor.setActive(true);
+        LevelManager::instance->Tractor.get<qb::RigidBody>().isKinematic = false;
+    });
+}
+
+void GameManager::set_coins() {
+    qb::catchAll([&] {
+        const int balance = plusCoins(qb::Prefs::getInt(PrefKeys::coin_collect), kCoinReward);
+        qb::Prefs::setInt(PrefKeys::coin_collect, balance);
+        LevelCoins = plusCoins(LevelCoins, kCoinReward);
+        coin_collect->text = std::to_string(balance);
+        lvlcoins->text = std::to_string(LevelCoins);
+    });
+}

@@ -1,0 +1,110 @@
+// The tractor garage: browse the five tractors, buy them with coins, pick one to play.
+#include "game/menu/GUIManager.h"
+
+#include "game/ads/Ads_Manager.h"
+#include "game/shell/PrefKeys.h"
+
+#include "platform/Animator.h"
+#include "platform/Failure.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Prefs.h"
+
+#include <string>
+
+namespace {
+
+// Coins per tractor, in garage order.
+const qb::List<int> kTractorPrices{0, 4000, 5500, 7000, 9000};
+
+constexpr double kPurchaseWarningSeconds = 1.5;
+
+std::string ownershipKey(int tractorIndex) { return PrefKeys::Player(tractorIndex + 1); }
+
+} // namespace
+
+void GUIManager::play() {
+    qb::catchAll([&] {
+        mainPanel.setActive(false);
+        GarageCam.get<qb::Animator>().play("GarageCameraAnim");
+        openTractorPanel();
+        withAds(&Ads_Manager::ShowSmallBrivoBannerTL);
+        withAds(&Ads_Manager::ShowSmallBrivoBannerTR);
+    });
+}
+
+void GUIManager::openTractorPanel() {
+    qb::catchAll([&] { TractorPanel.setActive(true); });
+}
+
+void GUIManager::closeTractorPanel() {
+    qb::catchAll([&] {
+        GarageCam.get<qb::Animator>().play("MainBack");
+        showPanels({{TractorPanel, false}, {mainPanel, true}});
+        withAds(&Ads_Manager::HideSmallBrivoBannerTL);
+        withAds(&Ads_Manager::HideSmallBrivoBannerTR);
+    });
+}
+
+void GUIManager::nextTractor() {
+    qb::catchAll([&] {
+        ++currentTractor;
+        if (currentTractor >= Tractors.size()) currentTractor = 0;
+        currentTractorStatus();
+    });
+}
+
+void GUIManager::previousTractor() {
+    qb::catchAll([&] {
+        --currentTractor;
+        if (currentTractor < 0) currentTractor = Tractors.size() - 1;
+        currentTractorStatus();
+    });
+}
+
+void GUIManager::currentTractorStatus() {
+    qb::catchAll([&] {
+        for (const qb::GameObject& tractor : Tractors) tractor.setActive(false);
+        Tractors[currentTractor].setActive(true);
+        TractorHitParticle.setActive(true);
+        TractorHitParticle.get<qb::ParticleSystem>().play();
+        showPrice();
+        const bool owned = qb::Prefs::getInt(ownershipKey(currentTractor)) == 1;
+        showPanels({{selectBtn, owned}, {purchaseBtn, !owned}});
+    });
+}
+
+void GUIManager::showPrice() {
+    qb::catchAll([&] { Text1->text = std::to_string(_price()); });
+}
+
+// Beyond the price table this fails, so the price text and a purchase stay as they are.
+int GUIManager::_price() const { return kTractorPrices[currentTractor]; }
+
+void GUIManager::purchaseTractor() {
+    qb::catchAll([&] {
+        const int coins = qb::Prefs::getInt(PrefKeys::coin_collect);
+        const int price = _price();
+        if (coins < price) {
+            purchaseWarning.setActive(true);
+            callLater("closePurchaseWarning", kPurchaseWarningSeconds);
+            return;
+        }
+        // coins >= price >= 0, so this cannot overflow.
+        qb::Prefs::setInt(PrefKeys::coin_collect, coins - price);
+        showBalance();
+        qb::Prefs::setInt(ownershipKey(currentTractor), 1);
+        showPanels({{selectBtn, true}, {purchaseBtn, false}});
+    });
+}
+
+void GUIManager::closePurchaseWarning() {
+    qb::catchAll([&] { purchaseWarning.setActive(false); });
+}
+
+void GUIManager::selectTractor() {
+    qb::catchAll([&] {
+        qb::Prefs::setInt(PrefKeys::CurrentPlayer, currentTractor);
+        openDifficultyPanel();
+        withAds(&Ads_Manager::ShowInterstitial);
+    });
+}

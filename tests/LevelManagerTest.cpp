@@ -1,0 +1,123 @@
+// LevelManager on a small gameplay scene: what creation and the first frame switch on, the
+// tractor's hold and release, and how far a bad stored value lets the set-up go.
+#include "support/LevelPlayFixture.h"
+
+#include "platform/Animator.h"
+#include "platform/Physics.h"
+#include "platform/Vehicle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LevelManagerTest : public LevelPlayFixture {
+protected:
+    bool held() const { return at("Tractor").get<qb::RigidBody>().isKinematic; }
+    const qb::ChaseCamera& chase() const { return at("MainCamera").get<qb::ChaseCamera>(); }
+    const qb::Vec3 kScenePosition{-5, 0, -5};
+};
+
+TEST_F(LevelManagerTest, ATractorLevelShowsItsLevelAndTractorAtItsStart) {
+    play(5, 2);
+    EXPECT_EQ(level().levelNumber, 5);
+    EXPECT_TRUE(shown("Levels/Level 5"));
+    EXPECT_FALSE(shown("Levels/Level 4"));
+    EXPECT_EQ(level().player, at("Tractor/Model 3"));
+    EXPECT_TRUE(shown("Tractor/Model 3"));
+    EXPECT_FALSE(shown("Tractor/Model 1"));
+    EXPECT_TRUE(shown("Tractor"));
+    EXPECT_EQ(at("Tractor").position(), at("StartPoints/Start 5").position());
+    EXPECT_NEAR(at("Tractor").eulerAngles().y, 30, 1e-3);
+    EXPECT_FALSE(shown("Farmer"));
+    EXPECT_TRUE(shown("Scenery/Trees"));
+    EXPECT_FALSE(anyError());
+}
+
+TEST_F(LevelManagerTest, LevelOneStartsOnFootWithTheChosenParkedTractor) {
+    play(1, 2);
+    for (int n = 1; n <= 60; ++n) EXPECT_FALSE(shown("Levels/Level " + std::to_string(n))) << n;
+    EXPECT_FALSE(shown("Tractor"));
+    EXPECT_FALSE(shown("Tractor/Model 3"));
+    EXPECT_EQ(at("Tractor").position(), kScenePosition);
+    EXPECT_TRUE(shown("Farmer"));
+    EXPECT_TRUE(shown("Parked/Parked 3"));
+    EXPECT_FALSE(shown("Parked/Parked 1"));
+    EXPECT_FALSE(shown("Scenery/Trees"));
+    EXPECT_FALSE(shown("Scenery/Barn"));
+    EXPECT_EQ(at("Controls/GasBtn").get<qb::LegacyAnimation>().lastClip(), "GasPopup");
+    for (int slot = 0; slot < 5; ++slot) EXPECT_FALSE(shown("Tractor/Tools/Tool " + std::to_string(slot)));
+    EXPECT_EQ(chase().distance, 12);
+    EXPECT_FALSE(chase().autoFocus);
+}
+
+// The hold counts scaled time, which stands still behind the instruction panel.
+TEST_F(LevelManagerTest, TheTractorIsHeldFourTenthsOfASecondIntoPlayUntilTheGas) {
+    play(10);
+    seconds(5);
+    EXPECT_FALSE(held());
+    call("lvlStart");
+    seconds(0.35);
+    EXPECT_FALSE(held());
+    seconds(0.1);
+    EXPECT_TRUE(held());
+
+    call(LevelManager::instance, "PlayGame");
+    EXPECT_FALSE(held());
+    EXPECT_EQ(at("Controls/GasBtn").get<qb::LegacyAnimation>().lastClip(), "GasSet");
+}
+
+TEST_F(LevelManagerTest, LevelsOutsideTheTableSwitchOnNoToolCropOrCamera) {
+    for (int levelNumber : {0, -4}) {
+        SCOPED_TRACE(levelNumber);
+        play(levelNumber);
+        EXPECT_TRUE(shown("Tractor"));
+        EXPECT_EQ(at("Tractor").position(), kScenePosition);
+        for (int slot = 0; slot < 5; ++slot) EXPECT_FALSE(shown("Tractor/Tools/Tool " + std::to_string(slot)));
+        EXPECT_EQ(chase().distance, 12);
+        EXPECT_FALSE(chase().autoFocus);
+    }
+    EXPECT_FALSE(logged(qb::LogLevel::Error, "LevelManager"));
+}
+
+// Each failure ends creation silently at its step; what came before it stays done.
+TEST_F(LevelManagerTest, ABadStoredValueLeavesTheSetUpAsFarAsItGot) {
+    struct Row {
+        const char* what;
+        LevelSceneOptions scene;
+        int level;
+        int tractor;
+        bool levelShown;   // the step before the failing one
+    };
+    const Row rows[] = {
+        {"tractor beyond the list", {}, 8, 3, true},
+        {"tractor below the list", {}, 8, -1, true},
+        {"level beyond the lists", {}, 61, 0, false},
+        {"levels list shorter than the level", {.levels = 3}, 5, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeScene(row.scene);
+        play(row.level, row.tractor);
+        EXPECT_EQ(level().levelNumber, row.level);
+        if (row.levelShown) {
+            EXPECT_TRUE(shown("Levels/Level " + std::to_string(row.level)));
+        }
+        EXPECT_FALSE(level().player.alive());
+        EXPECT_EQ(at("Tractor").position(), kScenePosition);
+        EXPECT_FALSE(shown("Tractor"));   // the on-foot step never ran
+        call("lvlStart");
+        at("Tractor").setActive(true);
+        seconds(1);
+        EXPECT_FALSE(held());             // no hold was scheduled
+        EXPECT_FALSE(logged(qb::LogLevel::Error, "LevelManager"));
+    }
+}
+
+TEST_F(LevelManagerTest, AMissingChaseCameraStopsOnlyTheCameraStep) {
+    writeScene({.chaseCamera = false});
+    play(2);
+    EXPECT_TRUE(shown("Tractor/Tools/Tool 0"));
+    EXPECT_FALSE(anyError());
+}
+
+} // namespace

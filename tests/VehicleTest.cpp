@@ -1,0 +1,66 @@
+// The vehicle package's components as scene data gives them, and the values it refuses.
+#include "support/EngineFixture.h"
+
+#include "engine/SceneLibrary.h"
+
+#include "platform/Vehicle.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qb::Json;
+using ::testing::HasSubstr;
+
+class VehicleTest : public EngineFixture {
+protected:
+    void SetUp() override { startEngine(); }
+    qb::GameObject load(const Json& components) {
+        return qb::GameObject(loadJson({{"objects", {{{"name", "Machine"}, {"components", components}}}}}).front());
+    }
+};
+
+TEST_F(VehicleTest, SceneDataTunesTheVehicleAndTheChaseCamera) {
+    qb::GameObject machine = load({{"vehicle", {{"topSpeed", 12}, {"acceleration", 2.5}, {"turnRate", 45}}},
+                                   {"chase", {{"distance", 20}, {"height", 6}, {"autoFocus", true}}}});
+    const auto& vehicle = machine.get<qb::Vehicle>();
+    EXPECT_EQ(vehicle.topSpeed, 12);
+    EXPECT_EQ(vehicle.acceleration, 2.5f);
+    EXPECT_EQ(vehicle.turnRate, 45);
+    const auto& chase = machine.get<qb::ChaseCamera>();
+    EXPECT_EQ(chase.distance, 20);
+    EXPECT_EQ(chase.height, 6);
+    EXPECT_TRUE(chase.autoFocus);
+
+    qb::GameObject plain = load({{"chase", Json::object()}});
+    EXPECT_FALSE(plain.get<qb::ChaseCamera>().autoFocus);
+}
+
+TEST_F(VehicleTest, NegativeOrMistypedValuesAreRefusedWithTheirPlace) {
+    struct Row {
+        Json components;
+        std::string place;
+        std::string problem;
+    };
+    const std::vector<Row> rows = {
+        {{{"vehicle", {{"topSpeed", -1}}}}, "/components/vehicle/topSpeed", "expected a number of 0 or more"},
+        {{{"vehicle", {{"wings", 2}}}}, "/components/vehicle", "unknown property 'wings' of vehicle"},
+        {{{"chase", {{"distance", -20}}}}, "/components/chase/distance", "expected a number of 0 or more"},
+        {{{"chase", {{"autoFocus", 1}}}}, "/components/chase/autoFocus", "expected true or false"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.components.dump());
+        const std::size_t before = engine->world().count();
+        try {
+            load(row.components);
+            ADD_FAILURE() << "accepted";
+        } catch (const qb::SceneDataError& e) {
+            EXPECT_THAT(e.place(), HasSubstr(row.place));
+            EXPECT_THAT(e.problem(), HasSubstr(row.problem));
+        }
+        EXPECT_EQ(engine->world().count(), before);
+    }
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// A headless engine with the game's classes over the real data folder, for the menu scene
+// "MainMenu" or a small scene of a test's own. The menu's process-wide statics start fresh.
+#include "support/EngineFixture.h"
+
+#include "engine/PreferenceStore.h"
+
+#include "game/GameClasses.h"
+#include "game/ads/Ads_Manager.h"
+#include "game/menu/GUIManager.h"
+
+#include "platform/Text.h"
+#include "platform/Time.h"
+
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class MenuFixture : public EngineFixture {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        GUIManager::isAppOpen = true;
+        GUIManager::totalLevel = 0;
+        Ads_Manager::Instance.clear();
+        registerGameClasses(classes);
+        startEngine(QB_SOURCE_DATA_DIR);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        Ads_Manager::Instance.clear();
+    }
+
+    // Loads "MainMenu" as a scene switch does and runs its first frame.
+    void startMenu() {
+        engine->requestLoad("MainMenu");
+        frames(2, kFrame);
+        ASSERT_EQ(engine->currentScene(), "MainMenu") << testing::PrintToString(errors());
+    }
+    // A small scene of the test's own: its objects, and a "Menu" object whose GUIManager gets
+    // `fields`. Creation steps run; the first frame comes with the next frame.
+    void loadMiniMenu(qb::Json objects, const qb::Json& fields) {
+        objects.push_back({{"name", "Menu"}, {"behaviours", {{{"class", "GUIManager"}, {"fields", fields}}}}});
+        loadJson({{"scene", "Mini"}, {"objects", std::move(objects)}});
+    }
+    // The same player folder under another settings file, as a new run of the app.
+    void restartWithSettings(const qb::Json& settings) {
+        const auto file = settingsDir.path() / "settings.json";
+        std::ofstream(file) << settings.dump();
+        engine.reset();
+        qb::EngineOptions options;
+        options.dataDir = QB_SOURCE_DATA_DIR;
+        options.settingsFile = file;
+        options.userDir = userDir.path();
+        options.echoLog = false;
+        engine = std::make_unique<qb::Engine>(classes, options);
+    }
+    void run(double seconds, double step = kFrame) { frames(static_cast<int>(seconds / step + 0.5), step); }
+
+    // An object by its path from a root: "TractorPanel/Select".
+    qb::GameObject at(std::string_view path) const {
+        const auto slash = path.find('/');
+        const std::string_view rootName = path.substr(0, slash);
+        for (qb::ObjectId root : engine->world().roots()) {
+            if (engine->world().get(root).name != rootName) continue;
+            if (slash == std::string_view::npos) return qb::GameObject(root);
+            if (auto found = engine->world().findChild(root, path.substr(slash + 1)); found.assigned()) return qb::GameObject(found);
+        }
+        ADD_FAILURE() << "no object at " << path;
+        return {};
+    }
+    bool shown(std::string_view path) const { return at(path).activeInHierarchy(); }
+    std::string text(std::string_view path) const { return at(path).get<qb::Text>().text; }
+
+    // Clicks the button as a player would; it must be visible and uncovered.
+    void press(std::string_view path) {
+        qb::GameObject button = at(path);
+        ASSERT_TRUE(engine->ui().clickable(button.id())) << path << " cannot be clicked now";
+        engine->press(button.id());
+    }
+    // Runs a public operation as a binding does.
+    void call(std::string_view operation, int argument = 0) {
+        GUIManager& menu = GUIManager::instance.get();
+        engine->invoke(menu, *menu.classInfo().operation(operation), argument);
+    }
+
+    int pref(std::string_view key) { return engine->prefs().getInt(key); }
+    bool hasPref(std::string_view key) { return engine->prefs().hasKey(key); }
+    void setPref(std::string_view key, int value) { engine->prefs().setInt(key, value); }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const auto& line : engine->log().lines()) {
+            if (line.level == qb::LogLevel::Error) out.push_back(line.text);
+        }
+        return out;
+    }
+
+    TempDir settingsDir;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// An engine with the game's classes, for the analytics reporter, the share button and the
+// splash. The SDK stand-ins are process-wide, so they start and end every test empty.
+#include "support/EngineFixture.h"
+
+#include "game/GameClasses.h"
+
+#include "sdk/analytics/AnalyticsStandIn.h"
+#include "sdk/android/AndroidStandIn.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+class ServicesFixture : public EngineFixture {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        resetStandIns();
+        registerGameClasses(classes);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        resetStandIns();
+    }
+
+    // Starts over `dataDir` with the build's settings, `overrides` merged in ("group": {...}).
+    void startWith(const qb::Json& overrides = qb::Json::object(), std::filesystem::path dataDir = QB_SOURCE_DATA_DIR) {
+        qb::Json settings = qb::Json::parse(std::ifstream(std::filesystem::path(QB_SOURCE_DATA_DIR) / "settings.json"));
+        settings.merge_patch(overrides);
+        const auto file = settingsDir.path() / "settings.json";
+        std::ofstream(file) << settings.dump(2);
+        qb::EngineOptions options;
+        options.dataDir = std::move(dataDir);
+        options.settingsFile = file;
+        options.userDir = userDir.path();
+        options.echoLog = false;
+        engine = std::make_unique<qb::Engine>(classes, options);
+    }
+
+    std::vector<std::string> eventNames() const {
+        std::vector<std::string> names;
+        for (const auto& event : qb::analyticsStandIn().events()) names.push_back(event.name);
+        return names;
+    }
+    std::vector<std::string> logLines(qb::LogLevel level) const {
+        std::vector<std::string> out;
+        for (const auto& line : engine->log().lines()) {
+            if (line.level == level) out.push_back(line.text);
+        }
+        return out;
+    }
+
+    static void resetStandIns() {
+        qb::analyticsStandIn().reset();
+        qb::androidStandIn().reset();
+    }
+
+    TempDir settingsDir;
+};
