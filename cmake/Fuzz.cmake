@@ -1,5 +1,7 @@
 # libFuzzer targets. Configure with clang:
 #   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQB_FUZZ=ON -DQB_TESTS=OFF -DQB_BENCH=OFF
+# and run with the seeds and word list, new finds going to a scratch folder:
+#   build-fuzz/qb_driver_fuzz -dict=fuzz/driver.dict -max_total_time=600 SCRATCH fuzz/corpus
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "QB_FUZZ needs clang++ (libFuzzer ships with clang)")
 endif()

@@ -30,7 +30,9 @@ struct Property {
 template <class T>
 std::unique_ptr<T> readProperties(const ComponentEntry& entry, std::span<const Property<T>> table) {
     auto component = std::make_unique<T>();
-    for (const auto& [name, value] : entry.properties) {
+    for (const auto& item : entry.properties) {
+        const auto& name = item.first;
+        const auto& value = item.second;
         auto property = std::find_if(table.begin(), table.end(), [&](const Property<T>& p) { return p.name == name; });
         if (property == table.end()) value.fail("unknown property '" + name + "' of " + entry.kind);
         property->set(*component, value);

@@ -24,7 +24,9 @@ public:
     Object() = default;
     explicit Object(std::shared_ptr<ObjectState> state) : state_(std::move(state)) {}
     bool isNull() const { return state_ == nullptr; }
-    Value call(std::string_view method, const std::vector<Value>& args = {}) const;
+    // Two overloads rather than a default argument: Value is not complete here yet.
+    Value call(std::string_view method) const;
+    Value call(std::string_view method, const std::vector<Value>& args) const;
     const std::shared_ptr<ObjectState>& state() const { return state_; }
 
 private:

@@ -32,6 +32,8 @@ const Object& Value::object() const {
     return std::get<Object>(value_);
 }
 
+Value Object::call(std::string_view method) const { return call(method, {}); }
+
 Value Object::call(std::string_view method, const std::vector<Value>& args) const {
     if (isNull()) throw Failure("call of '" + std::string(method) + "' on a null object");
     return member(state_->cls.methods, method, state_->cls, "method")(*state_, args);

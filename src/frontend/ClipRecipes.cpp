@@ -1,0 +1,183 @@
+// The table from clip names to sounds, and the sounds themselves.
+#include "frontend/SynthRecipe.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace qb {
+namespace {
+
+// A note name such as "C5", "F#4" or "Bb3" to its frequency.
+float noteFrequency(std::string_view note) {
+    static constexpr std::array<int, 7> kSemitones{9, 11, 0, 2, 4, 5, 7};   // A B C D E F G from C
+    int semitone = kSemitones[static_cast<std::size_t>(note.front() - 'A')];
+    if (note.size() == 3) semitone += note[1] == '#' ? 1 : -1;
+    int octave = note.back() - '0';
+    int fromA4 = semitone - 9 + (octave - 4) * 12;
+    return 440.0f * std::pow(2.0f, static_cast<float>(fromA4) / 12.0f);
+}
+
+// Notes separated by spaces, one per beat; "-" holds the note before for one more beat and "."
+// is a rest.
+void melody(SynthRecipe& r, std::string_view notes, float beat, float start, Tone voice) {
+    float at = start;
+    std::size_t held = r.tones.size();   // none held yet
+    while (!notes.empty()) {
+        std::size_t end = notes.find(' ');
+        std::string_view word = notes.substr(0, end);
+        notes = end == std::string_view::npos ? std::string_view{} : notes.substr(end + 1);
+        if (word.empty()) continue;
+        if (word == "-") {
+            if (held < r.tones.size()) r.tones[held].length += beat;
+        } else if (word == ".") {
+            held = r.tones.size();
+        } else {
+            Tone tone = voice;
+            tone.start = at;
+            tone.length = beat * 0.92f;
+            tone.frequency = noteFrequency(word);
+            held = r.tones.size();
+            r.tones.push_back(tone);
+        }
+        at += beat;
+    }
+}
+
+SynthRecipe click() {
+    return {"button_click", {{.wave = Wave::Sine, .length = 0.05f, .frequency = 1400, .endFrequency = 500, .volume = 0.35f,
+                              .attack = 0.001f, .release = 0.03f},
+                             {.wave = Wave::Noise, .length = 0.015f, .frequency = 0, .volume = 0.08f, .attack = 0.001f,
+                              .release = 0.01f}},
+            0.06f};
+}
+
+SynthRecipe tick() {
+    return {"tick", {{.wave = Wave::Sine, .length = 0.025f, .frequency = 2100, .volume = 0.25f, .attack = 0.001f,
+                      .release = 0.015f}},
+            0.03f};
+}
+
+SynthRecipe coin() {
+    return {"coin_chime", {{.wave = Wave::Square, .length = 0.08f, .frequency = noteFrequency("B5"), .volume = 0.14f},
+                           {.wave = Wave::Square, .start = 0.08f, .length = 0.3f, .frequency = noteFrequency("E6"),
+                            .volume = 0.14f, .release = 0.25f}},
+            0.4f};
+}
+
+SynthRecipe jingle() {
+    SynthRecipe r{"jingle", {}, 1.3f};
+    melody(r, "C5 E5 G5 C6", 0.12f, 0, {.wave = Wave::Triangle, .volume = 0.3f, .release = 0.06f});
+    for (std::string_view note : {"C5", "E5", "G5", "C6"}) {
+        r.tones.push_back({.wave = Wave::Triangle, .start = 0.5f, .length = 0.75f, .frequency = noteFrequency(note),
+                           .volume = 0.14f, .release = 0.5f});
+    }
+    return r;
+}
+
+SynthRecipe complete() {
+    SynthRecipe r{"complete", {}, 1.6f};
+    melody(r, "G4 C5 E5 G5 - E5 G5 -", 0.14f, 0, {.wave = Wave::Square, .volume = 0.1f, .release = 0.05f});
+    melody(r, "C3 . G3 . C4 . C4 -", 0.14f, 0, {.wave = Wave::Triangle, .volume = 0.25f});
+    return r;
+}
+
+SynthRecipe fail() {
+    SynthRecipe r{"fail", {}, 1.4f};
+    melody(r, "G4 F4 D4 B3 -", 0.22f, 0, {.wave = Wave::Saw, .volume = 0.12f, .release = 0.1f, .wobble = 0.01f});
+    return r;
+}
+
+SynthRecipe splash() {
+    SynthRecipe r{"splash", {}, 1.8f};
+    r.tones.push_back({.wave = Wave::Sine, .length = 0.6f, .frequency = 220, .endFrequency = 880, .volume = 0.15f,
+                       .attack = 0.2f, .release = 0.2f});
+    for (std::string_view note : {"D5", "F#5", "A5", "D6"}) {
+        r.tones.push_back({.wave = Wave::Triangle, .start = 0.55f, .length = 1.2f, .frequency = noteFrequency(note),
+                           .volume = 0.12f, .attack = 0.02f, .release = 0.9f});
+    }
+    return r;
+}
+
+SynthRecipe horse() {
+    return {"horse", {{.wave = Wave::Saw, .length = 0.9f, .frequency = 760, .endFrequency = 380, .volume = 0.16f,
+                       .attack = 0.05f, .release = 0.3f, .wobble = 0.06f, .wobbleRate = 14},
+                      {.wave = Wave::Noise, .length = 0.9f, .frequency = 0, .volume = 0.04f, .attack = 0.05f,
+                       .release = 0.4f}},
+            1.0f};
+}
+
+SynthRecipe engineHum() {
+    // Whole periods in one second, so the loop has no seam.
+    return {"engine", {{.wave = Wave::Saw, .length = 1, .frequency = 55, .volume = 0.1f, .attack = 0, .release = 0,
+                        .wobble = 0, .wobbleRate = 0},
+                       {.wave = Wave::Square, .length = 1, .frequency = 110, .volume = 0.04f, .attack = 0, .release = 0}},
+            1, true};
+}
+
+// Two bars of chords under a melody, four times over: a tune that loops without a seam.
+SynthRecipe song(std::string name, float beat, std::string_view lead, std::string_view bass, Wave leadWave) {
+    SynthRecipe r{std::move(name), {}, beat * 32, true};
+    melody(r, lead, beat, 0, {.wave = leadWave, .volume = leadWave == Wave::Square ? 0.06f : 0.16f, .release = 0.08f});
+    melody(r, bass, beat, 0, {.wave = Wave::Triangle, .volume = 0.2f, .release = 0.06f});
+    return r;
+}
+
+SynthRecipe menuMusic() {
+    return song("menu_music", 0.3f,
+                "E5 G5 A5 G5 E5 D5 C5 - D5 E5 G5 E5 D5 - . . "
+                "E5 G5 A5 C6 A5 G5 E5 - D5 C5 D5 E5 C5 - . .",
+                "C3 G3 C3 G3 A2 E3 A2 E3 F2 C3 F2 C3 G2 D3 G2 D3 "
+                "C3 G3 C3 G3 A2 E3 A2 E3 F2 C3 G2 D3 C3 G3 C3 .",
+                Wave::Triangle);
+}
+
+SynthRecipe gameplayTheme() {
+    return song("gameplay_theme", 0.22f,
+                "G4 B4 D5 B4 C5 E5 D5 B4 A4 C5 B4 G4 A4 - . . "
+                "G4 B4 D5 G5 E5 C5 D5 B4 A4 F#4 G4 A4 G4 - . .",
+                "G2 D3 G2 D3 C3 G3 C3 G3 D3 A3 D3 A3 D3 A3 D3 . "
+                "G2 D3 G2 D3 C3 G3 C3 G3 D3 A3 D3 A3 G2 D3 G2 .",
+                Wave::Square);
+}
+
+SynthRecipe blip() {
+    return {"blip", {{.wave = Wave::Sine, .length = 0.08f, .frequency = 660, .volume = 0.2f, .release = 0.05f}}, 0.1f};
+}
+
+using Build = SynthRecipe (*)();
+constexpr std::pair<std::string_view, Build> kRecipes[] = {
+    {"button_click", click}, {"tick", tick},     {"coin_chime", coin},          {"jingle", jingle},
+    {"complete", complete},  {"fail", fail},     {"splash", splash},            {"horse", horse},
+    {"engine", engineHum},   {"menu_music", menuMusic}, {"gameplay_theme", gameplayTheme}, {"blip", blip},
+};
+
+// Checked in order: the first keyword a clip name holds picks its sound.
+constexpr std::pair<std::string_view, std::string_view> kKeywords[] = {
+    {"theme", "gameplay_theme"}, {"music", "menu_music"}, {"coin", "coin_chime"}, {"click", "button_click"},
+    {"button", "button_click"},  {"tap", "button_click"}, {"horse", "horse"},     {"neigh", "horse"},
+    {"complete", "complete"},    {"win", "complete"},     {"success", "complete"}, {"jingle", "jingle"},
+    {"fail", "fail"},            {"lose", "fail"},        {"engine", "engine"},   {"motor", "engine"},
+    {"tick", "tick"},            {"clock", "tick"},       {"splash", "splash"},
+};
+
+} // namespace
+
+ClipMatch matchClip(std::string_view clip) {
+    for (const auto& [name, build] : kRecipes) {
+        if (name == clip) return {name};
+    }
+    for (const auto& [keyword, recipe] : kKeywords) {
+        if (clip.find(keyword) != std::string_view::npos) return {recipe};
+    }
+    return {"blip", true};
+}
+
+SynthRecipe buildRecipe(std::string_view recipe) {
+    for (const auto& [name, build] : kRecipes) {
+        if (name == recipe) return build();
+    }
+    return blip();
+}
+
+} // namespace qb

@@ -1,0 +1,94 @@
+#include "frontend/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb {
+namespace {
+
+constexpr float kMasterVolume = 0.8f;
+
+float sane(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+
+} // namespace
+
+void Mixer::play(SoundKey key, Samples samples, float volume, bool loop) {
+    if (!samples || samples->empty()) return;
+    std::lock_guard lock(mutex_);
+    if (voices_.size() >= kMaxVoices) {
+        // The oldest sound that will end by itself makes room; loops are kept.
+        auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
+        if (oldest == voices_.end()) return;
+        voices_.erase(oldest);
+    }
+    voices_.push_back({key, std::move(samples), 0, loop});
+    auto level = std::find_if(levels_.begin(), levels_.end(), [&](const Level& l) { return l.key == key; });
+    if (level == levels_.end()) {
+        levels_.push_back({key, sane(volume)});
+    } else {
+        level->volume = sane(volume);
+    }
+}
+
+void Mixer::stopLoops(SoundKey key) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.key == key && v.loop; });
+}
+
+void Mixer::stop(SoundKey key) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.key == key; });
+    std::erase_if(levels_, [&](const Level& l) { return l.key == key; });
+}
+
+void Mixer::setVolume(SoundKey key, float volume) {
+    std::lock_guard lock(mutex_);
+    for (Level& level : levels_) {
+        if (level.key == key) level.volume = sane(volume);
+    }
+}
+
+void Mixer::setPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+}
+
+float Mixer::volumeOf(SoundKey key) const {
+    for (const Level& level : levels_) {
+        if (level.key == key) return level.volume;
+    }
+    return 0;
+}
+
+void Mixer::mix(float* out, int frames, int channels) {
+    const auto samples = static_cast<std::size_t>(std::max(0, frames) * std::max(0, channels));
+    std::fill(out, out + samples, 0.0f);
+    std::lock_guard lock(mutex_);
+    if (paused_ || channels <= 0) return;
+    for (Voice& voice : voices_) {
+        const std::vector<float>& clip = *voice.samples;
+        const float gain = volumeOf(voice.key) * kMasterVolume;
+        for (int frame = 0; frame < frames; ++frame) {
+            if (voice.position >= clip.size()) {
+                if (!voice.loop) break;
+                voice.position = 0;
+            }
+            float value = clip[voice.position++] * gain;
+            for (int c = 0; c < channels; ++c) out[frame * channels + c] += value;
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.samples->size(); });
+    for (std::size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+std::size_t Mixer::voices() const {
+    std::lock_guard lock(mutex_);
+    return voices_.size();
+}
+
+std::size_t Mixer::voicesOf(SoundKey key) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.key == key; }));
+}
+
+} // namespace qb

@@ -1,0 +1,54 @@
+#pragma once
+// Turns the user interface into coloured triangles on the reference canvas: each visible
+// rectangle's image (its shape, the share its fill shows, its icon) and then its text, back to
+// front as UiSystem::drawOrder lays them.
+#include "frontend/IconLibrary.h"
+#include "frontend/TextLayout.h"
+
+#include "engine/UiSystem.h"
+
+#include "platform/Image.h"
+#include "platform/Math.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+class World;
+
+struct UiVertex {
+    float x, y;   // canvas pixels, y down
+    Color color;
+};
+
+class UiCanvas {
+public:
+    // A convex polygon, in order around its edge.
+    void polygon(const std::vector<Vec2>& points, Color color);
+    void rect(const CanvasRect& rect, Color color);
+    void text(const TextBlock& block, Color color);
+    void icon(const IconDrawing& drawing, const CanvasRect& box, Color color);
+
+    const std::vector<UiVertex>& vertices() const { return vertices_; }
+    void clear() { vertices_.clear(); }
+
+private:
+    std::vector<UiVertex> vertices_;
+};
+
+// The outline of an image's shape inside its rectangle, cut at the share `fill` shows from the
+// left.
+std::vector<Vec2> imageOutline(Image::Shape shape, const CanvasRect& rect, float fill);
+
+class UiPainter {
+public:
+    void paint(const World& world, const std::vector<UiElement>& drawOrder, UiCanvas& canvas);
+
+private:
+    void reportUnknownIcon(const std::string& name, const std::string& object);
+    std::set<std::string> reported_;
+};
+
+} // namespace qb

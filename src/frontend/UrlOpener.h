@@ -1,0 +1,31 @@
+#pragma once
+// Opens the web addresses the game asked for (AppState::openedUrls) in the desktop's browser.
+// Only plain http and https addresses go out, each as one argument of xdg-open: never through
+// a shell.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qb {
+
+bool isOpenableUrl(std::string_view url);
+
+// Starts `xdg-open URL`; false when it could not be started. Reaps earlier ones that ended.
+bool launchBrowser(const std::string& url);
+
+class UrlOpener {
+public:
+    using Launch = std::function<bool(const std::string&)>;
+    explicit UrlOpener(Launch launch = launchBrowser) : launch_(std::move(launch)) {}
+
+    // Opens the addresses added since the last call.
+    void poll(const std::vector<std::string>& openedUrls);
+
+private:
+    Launch launch_;
+    std::size_t seen_ = 0;
+};
+
+} // namespace qb
