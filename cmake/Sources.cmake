@@ -17,9 +17,16 @@ target_link_libraries(qb_game PUBLIC qb_engine)
 add_library(qb_driver STATIC ${QB_DRIVER_SOURCES})
 target_link_libraries(qb_driver PUBLIC qb_engine)
 
+# The window front end: SDL2 and OpenGL, linked only into the game binary and the tests.
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED)
+file(GLOB QB_FRONTEND_SOURCES CONFIGURE_DEPENDS src/frontend/*.cpp)
+add_library(qb_frontend STATIC ${QB_FRONTEND_SOURCES})
+target_link_libraries(qb_frontend PUBLIC qb_engine SDL2::SDL2 OpenGL::GL)
+
 file(GLOB QB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 add_executable(quellbrook src/main.cpp ${QB_APP_SOURCES})
-target_link_libraries(quellbrook PRIVATE qb_game qb_driver)
+target_link_libraries(quellbrook PRIVATE qb_game qb_driver qb_frontend)
 
 install(TARGETS quellbrook RUNTIME DESTINATION bin)
 install(DIRECTORY data/ DESTINATION share/quellbrook)
@@ -31,7 +38,7 @@ if(QB_TESTS)
   file(GLOB QB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
   add_executable(qb_tests ${QB_TEST_SOURCES})
   target_include_directories(qb_tests PRIVATE tests)
-  target_link_libraries(qb_tests PRIVATE qb_game qb_driver GTest::gmock GTest::gtest_main)
+  target_link_libraries(qb_tests PRIVATE qb_game qb_driver qb_frontend GTest::gmock GTest::gtest_main)
   target_compile_definitions(qb_tests PRIVATE QB_BINARY="$<TARGET_FILE:quellbrook>"
                                               QB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   add_dependencies(qb_tests quellbrook)

@@ -1,6 +1,7 @@
 // The game binary: picks the front end (window, headless, driver) and runs the engine.
 #include "app/LaunchOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 #include "game/GameClasses.h"
 
 #include <cstdio>
@@ -30,5 +31,5 @@ int main(int argc, char** argv) {
 
     qb::ClassRegistry classes;
     registerGameClasses(classes);
-    return qb::runHeadless(classes, options);
+    return options.headless ? qb::runHeadless(classes, options) : qb::runWindow(classes, options);
 }

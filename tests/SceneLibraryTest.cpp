@@ -303,6 +303,27 @@ TEST_F(SceneLibraryTest, GeneratorsPlaceNameAndNumberTheirCopies) {
     }
 }
 
+TEST_F(SceneLibraryTest, UserInterfaceGridsStepTheirRectanglesAndCountFromTheirFirstNumber) {
+    auto roots = instantiate(R"({"objects": [
+      {"name": "Panel", "children": [{"grid": {"rows": 2, "cols": 3, "first": 16, "rectStep": [200, 150],
+        "name": "Level{n}", "template": {"components": {"rect": {"offset": [-200, -75], "size": [160, 120]},
+          "text": {"text": "{n}"}}}}}]}
+    ]})");
+    GameObject panel = at("Panel");
+    ASSERT_EQ(panel.childCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        GameObject button = panel.child(i);
+        EXPECT_EQ(button.name(), "Level" + std::to_string(16 + i));
+        EXPECT_EQ(button.get<qb::Text>().text, std::to_string(16 + i));
+        const auto& rect = button.get<qb::UiRect>();
+        EXPECT_FLOAT_EQ(rect.offset.x, -200.0f + 200.0f * static_cast<float>(i % 3));
+        EXPECT_FLOAT_EQ(rect.offset.y, -75.0f + 150.0f * static_cast<float>(i / 3));
+        expectVec3(button.localPosition(), {0, 0, 0});
+    }
+    (void)roots;
+}
+
 TEST_F(SceneLibraryTest, NestedGeneratorsNumberByTheInnermostCopy) {
     loadJson(Json::parse(R"({"objects": [
       {"repeat": {"count": 2, "name": "Level{n}", "template": {"children": [
@@ -519,6 +540,8 @@ std::vector<BadData> badData() {
          "test.json", "/objects/1/repeat/count", "expected a count from 0 to 100000"},
         {"generator_count_negative", withObject(R"({"row": {"count": -1, "step": [1, 0, 0], "template": {"name": "X"}}})"),
          "test.json", "/objects/1/row/count", "expected a count from 0 to 100000"},
+        {"generator_first_out_of_range", withObject(R"({"repeat": {"count": 2, "first": 2147483647, "template": {"name": "X"}}})"),
+         "test.json", "/objects/1/repeat/first", "expected a first number from -1000000 to 1000000"},
         {"grid_too_big", withObject(R"({"grid": {"rows": 1000, "cols": 1000, "step": [1, 1], "template": {"name": "X"}}})"),
          "test.json", "/objects/1/grid", "a grid makes at most 100000 copies"},
         {"nested_generators_too_big",

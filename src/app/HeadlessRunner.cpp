@@ -16,14 +16,6 @@ namespace {
 
 constexpr double kFrameStep = 1.0 / 60.0;
 
-EngineOptions engineOptions(const LaunchOptions& options) {
-    EngineOptions out;
-    out.dataDir = options.dataDir;
-    out.userDir = options.userDir;
-    out.settingsFile = options.settingsFile;
-    return out;
-}
-
 // Standard output carries the driver's answers and nothing else: the answers get their own
 // copy of it, and whatever else writes to standard output goes to stderr instead.
 std::FILE* takeStdoutForAnswers() {

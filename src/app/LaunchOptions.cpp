@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
 
+#include "engine/Engine.h"
+
 #include <cstdlib>
 #include <sstream>
 
@@ -16,13 +18,16 @@ bool isDataDir(const std::filesystem::path& dir) {
 std::string launchUsage() {
     return "usage: quellbrook [--headless] [--drive] [--autoplay] [--run-seconds S]\n"
            "                  [--data DIR] [--data-dir DIR] [--settings FILE]\n"
+           "                  [--frames N [--screenshot FILE]]\n"
            "  --headless      no window, GPU or sound device\n"
            "  --drive         read automation commands on standard input (with --headless)\n"
            "  --autoplay      the bot plays the game\n"
            "  --run-seconds   stop after that many seconds of game time (headless)\n"
            "  --data DIR      the game's data folder (found by itself otherwise)\n"
            "  --data-dir DIR  the player's data folder (default $XDG_DATA_HOME/quellbrook)\n"
-           "  --settings FILE replaces the build's settings file\n";
+           "  --settings FILE replaces the build's settings file\n"
+           "  --frames N      window: stop after N frames of 1/60 s each\n"
+           "  --screenshot F  window, with --frames: save the last frame to the PNG file F\n";
 }
 
 std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out) {
@@ -41,6 +46,16 @@ std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& ar
             out.autoplay = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--frames" || arg == "--screenshot") {
+            auto v = value(arg.c_str());
+            if (!v) return arg + " needs a value";
+            if (arg == "--screenshot") out.screenshot = *v;
+            if (arg == "--frames") {
+                std::istringstream in(*v);
+                int frames = 0;
+                if (!(in >> frames) || !in.eof() || frames < 1) return "--frames needs a number of frames, 1 or more";
+                out.frames = frames;
+            }
         } else if (arg == "--data" || arg == "--data-dir" || arg == "--settings" || arg == "--run-seconds") {
             auto v = value(arg.c_str());
             if (!v) return arg + " needs a value";
@@ -58,7 +73,17 @@ std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& ar
         }
     }
     if (out.drive && !out.headless) return "--drive needs --headless";
+    if (out.headless && (out.frames || !out.screenshot.empty())) return "--frames and --screenshot need the window (no --headless)";
+    if (!out.screenshot.empty() && !out.frames) return "--screenshot needs --frames";
     return std::nullopt;
+}
+
+EngineOptions engineOptions(const LaunchOptions& options) {
+    EngineOptions out;
+    out.dataDir = options.dataDir;
+    out.userDir = options.userDir;
+    out.settingsFile = options.settingsFile;
+    return out;
 }
 
 std::optional<std::filesystem::path> findDataDir(const std::filesystem::path& executable) {

@@ -7,6 +7,8 @@
 
 namespace qb {
 
+struct EngineOptions;
+
 struct LaunchOptions {
     bool headless = false;
     bool drive = false;                      // read driver commands on standard input
@@ -15,12 +17,17 @@ struct LaunchOptions {
     std::filesystem::path dataDir;           // the game's data folder
     std::filesystem::path userDir;           // the player's data folder
     std::filesystem::path settingsFile;      // empty: dataDir/settings.json
+    std::optional<int> frames;               // window: stop after this many frames
+    std::filesystem::path screenshot;        // window, with --frames: the last frame as PNG
     bool help = false;
 };
 
 // Parses the arguments; returns an error message for a bad command line.
 std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out);
 std::string launchUsage();
+
+// What the engine starts with, the same for the window and headless.
+EngineOptions engineOptions(const LaunchOptions& options);
 
 // The data folder: beside the binary, in the source tree it was built from, or installed.
 std::optional<std::filesystem::path> findDataDir(const std::filesystem::path& executable);

@@ -49,22 +49,28 @@ int readCount(const SceneValue& value) {
 
 // How many copies a generator makes and where each goes: `perRow` copies a row along `along`,
 // then the next row one `across` further.
+// User-interface copies step their rectangle's offset the same way, by `rectAlong` and `rectAcross`.
 struct Layout {
     int count = 0;
     int perRow = 1;
+    int first = 1;
     Vec3 origin, along, across;
+    Vec2 rectAlong, rectAcross;
 
-    Vec3 offset(int i) const {
-        auto column = static_cast<float>(i % perRow);
-        auto row = static_cast<float>(i / perRow);
-        return origin + along * column + across * row;
+    Vec3 offset(int i) const { return origin + along * column(i) + across * row(i); }
+    Vec2 rectOffset(int i) const {
+        return {rectAlong.x * column(i) + rectAcross.x * row(i), rectAlong.y * column(i) + rectAcross.y * row(i)};
     }
+    float column(int i) const { return static_cast<float>(i % perRow); }
+    float row(int i) const { return static_cast<float>(i / perRow); }
 };
+
+constexpr int kMaxFirst = 1000000;
 
 Layout readLayout(const SceneValue& body, std::string_view kind) {
     Layout layout;
     if (kind == "grid") {
-        body.checkKeys({"template", "rows", "cols", "origin", "step", "name"});
+        body.checkKeys({"template", "rows", "cols", "origin", "step", "rectStep", "first", "name"});
         int rows = readCount(body.member("rows"));
         int cols = readCount(body.member("cols"));
         if (static_cast<std::int64_t>(rows) * cols > SceneExpander::kMaxCopies) {
@@ -72,19 +78,31 @@ Layout readLayout(const SceneValue& body, std::string_view kind) {
         }
         layout.count = rows * cols;
         layout.perRow = std::max(cols, 1);
-        Vec2 step = body.member("step").vec2();   // rows along z, columns along x
-        layout.along = {step.x, 0, 0};
-        layout.across = {0, 0, step.y};
+        if (auto step = body.find("step")) {   // rows along z, columns along x
+            layout.along = {step->vec2().x, 0, 0};
+            layout.across = {0, 0, step->vec2().y};
+        }
+        if (auto rectStep = body.find("rectStep")) {   // columns to the right, rows downwards
+            layout.rectAlong = {rectStep->vec2().x, 0};
+            layout.rectAcross = {0, rectStep->vec2().y};
+        }
     } else if (kind == "row") {
-        body.checkKeys({"template", "count", "origin", "step", "name"});
+        body.checkKeys({"template", "count", "origin", "step", "rectStep", "first", "name"});
         layout.count = readCount(body.member("count"));
         layout.perRow = std::max(layout.count, 1);
-        layout.along = body.member("step").vec3();
+        if (auto step = body.find("step")) layout.along = step->vec3();
+        if (auto rectStep = body.find("rectStep")) layout.rectAlong = rectStep->vec2();
     } else {
-        body.checkKeys({"template", "count", "name"});
+        body.checkKeys({"template", "count", "first", "name"});
         layout.count = readCount(body.member("count"));
     }
     if (auto origin = body.find("origin")) layout.origin = origin->vec3();
+    if (auto first = body.find("first")) {
+        layout.first = first->integer();
+        if (layout.first < -kMaxFirst || layout.first > kMaxFirst) {
+            first->fail("expected a first number from " + std::to_string(-kMaxFirst) + " to " + std::to_string(kMaxFirst));
+        }
+    }
     return layout;
 }
 
@@ -234,10 +252,12 @@ void SceneExpander::expandGenerator(const SceneValue& entry, std::string_view ki
         if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) {
             body.fail("copy " + std::to_string(i) + " lies out of range");
         }
-        const GeneratedCopy& copy = copies_.emplace_back(GeneratedCopy{i, outerLabel + " (copy " + std::to_string(i) + ")"});
+        const GeneratedCopy& copy =
+            copies_.emplace_back(GeneratedCopy{i, outerLabel + " (copy " + std::to_string(i) + ")", layout.first});
         ExpandedObject made = expandObject(pattern.inCopy(&copy), depth);
         if (name) made.generatedName = name->inCopy(&copy);
         made.generatedOffset = offset;
+        made.generatedRectOffset = layout.rectOffset(i);
         out.push_back(std::move(made));
     }
 }

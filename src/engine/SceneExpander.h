@@ -19,6 +19,7 @@ struct ExpandedObject {
     std::vector<SceneValue> layers;
     std::optional<SceneValue> generatedName;   // a generator's name pattern, over the layers' name
     Vec3 generatedOffset;                      // a generator's placement, added to the position
+    Vec2 generatedRectOffset;                  // the same for a user-interface rectangle's offset
     std::vector<ExpandedObject> children;
 
     std::optional<SceneValue> find(std::string_view key) const;

@@ -1,5 +1,7 @@
 #include "engine/SceneLibrary.h"
 
+#include "platform/Ui.h"
+
 #include "engine/ComponentData.h"
 #include "engine/Engine.h"
 #include "engine/SceneExpander.h"
@@ -179,6 +181,10 @@ private:
         if (auto scale = object.find("scale")) record.localScale = scale->vec3();
 
         for (const ComponentEntry& component : ComponentData::collect(object.layers)) components_.attach(id, component, later_);
+        if (auto* rect = GameObject(id).tryGet<UiRect>()) {
+            rect->offset.x += object.generatedRectOffset.x;
+            rect->offset.y += object.generatedRectOffset.y;
+        }
         for (const SceneValue& layer : object.layers) {
             if (auto behaviours = layer.find("behaviours")) {
                 for (std::size_t i = 0; i < behaviours->size(); ++i) addBehaviour(id, behaviours->entry(i));

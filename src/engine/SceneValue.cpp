@@ -61,16 +61,16 @@ std::optional<Color> parseHexColor(std::string_view text) {
     return Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
-Json substituteAll(const Json& json, int index) {
-    if (json.is_string()) return substituteIndex(json.get_ref<const std::string&>(), index);
+Json substituteAll(const Json& json, const GeneratedCopy& copy) {
+    if (json.is_string()) return substituteIndex(json.get_ref<const std::string&>(), copy);
     if (json.is_array()) {
         Json out = Json::array();
-        for (const Json& item : json) out.push_back(substituteAll(item, index));
+        for (const Json& item : json) out.push_back(substituteAll(item, copy));
         return out;
     }
     if (json.is_object()) {
         Json out = Json::object();
-        for (auto it = json.begin(); it != json.end(); ++it) out[it.key()] = substituteAll(it.value(), index);
+        for (auto it = json.begin(); it != json.end(); ++it) out[it.key()] = substituteAll(it.value(), copy);
         return out;
     }
     return json;
@@ -106,15 +106,15 @@ DataFile readDataFile(const std::filesystem::path& dataDir, std::string name) {
     }
 }
 
-std::string substituteIndex(std::string_view text, int index) {
+std::string substituteIndex(std::string_view text, const GeneratedCopy& copy) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text.compare(at, 3, "{i}") == 0) {
-            out += std::to_string(index);
+            out += std::to_string(copy.index);
             at += 2;
         } else if (text.compare(at, 3, "{n}") == 0) {
-            out += std::to_string(static_cast<long long>(index) + 1);
+            out += std::to_string(static_cast<long long>(copy.first) + copy.index);
             at += 2;
         } else {
             out += text[at];
@@ -173,7 +173,7 @@ void SceneValue::checkKeys(std::span<const std::string_view> allowed) const {
 std::string SceneValue::text() const {
     if (!json_->is_string()) fail("expected a string");
     const auto& raw = json_->get_ref<const std::string&>();
-    return copy_ ? substituteIndex(raw, copy_->index) : raw;
+    return copy_ ? substituteIndex(raw, *copy_) : raw;
 }
 
 bool SceneValue::flag() const {
@@ -232,6 +232,6 @@ Color SceneValue::color() const {
     return Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
-Json SceneValue::substituted() const { return copy_ ? substituteAll(*json_, copy_->index) : *json_; }
+Json SceneValue::substituted() const { return copy_ ? substituteAll(*json_, *copy_) : *json_; }
 
 } // namespace qb

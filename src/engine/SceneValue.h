@@ -27,10 +27,11 @@ DataFile readDataFile(const std::filesystem::path& dataDir, std::string name);
 struct GeneratedCopy {
     int index = 0;
     std::string label;
+    int first = 1;   // what "{n}" reads for the first copy
 };
 
-// "{i}" becomes `index`, "{n}" becomes index + 1.
-std::string substituteIndex(std::string_view text, int index);
+// "{i}" becomes `index`, "{n}" becomes first + index.
+std::string substituteIndex(std::string_view text, const GeneratedCopy& copy);
 
 class SceneValue {
 public:

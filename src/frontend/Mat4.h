@@ -14,6 +14,8 @@ struct Mat4 {
     Mat4 operator*(const Mat4& o) const;
     Vec3 transformPoint(const Vec3& p) const;
     Vec3 column(int col) const { return {at(0, col), at(1, col), at(2, col)}; }
+    // The identity for a matrix that has no inverse.
+    Mat4 inverse() const;
 
     // Translation, then rotation, then scale, as a scene object's pose composes.
     static Mat4 pose(const Vec3& position, const Quat& rotation, const Vec3& scale);

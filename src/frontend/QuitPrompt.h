@@ -3,6 +3,8 @@
 // click goes back to the game.
 namespace qb {
 
+class UiCanvas;
+
 class QuitPrompt {
 public:
     enum class Key { Escape, Enter, Other };
@@ -15,5 +17,8 @@ public:
 private:
     bool shown_ = false;
 };
+
+// The question, over everything else on the canvas.
+void paintQuitPrompt(UiCanvas& canvas);
 
 } // namespace qb

@@ -38,7 +38,7 @@ struct SceneFrame {
 
 struct ViewSettings {
     float aspect = 16.0f / 9.0f;
-    float nearPlane = 0.1f;
+    float nearPlane = 0.3f;
     float farPlane = 420;     // the fog has swallowed everything by then
 };
 

@@ -30,7 +30,7 @@ private:
 
 Vec3 onCircle(int i, float y) {
     float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSides;
-    return {0.5f * std::cos(angle), y, -0.5f * std::sin(angle)};
+    return {0.5f * std::cos(angle), y, 0.5f * std::sin(angle)};
 }
 
 std::vector<MeshVertex> box() {

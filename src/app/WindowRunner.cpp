@@ -1,0 +1,17 @@
+#include "app/WindowRunner.h"
+
+#include "frontend/Frontend.h"
+
+#include "engine/Engine.h"
+
+namespace qb {
+
+int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
+    Engine engine(classes, engineOptions(options));
+    FrontendOptions window;
+    window.frames = options.frames;
+    window.screenshot = options.screenshot;
+    return runFrontend(engine, window);
+}
+
+} // namespace qb

@@ -1,0 +1,171 @@
+#include "frontend/Frontend.h"
+
+#include "frontend/AudioDevice.h"
+#include "frontend/GameWindow.h"
+#include "frontend/InputRouter.h"
+#include "frontend/Letterbox.h"
+#include "frontend/PngWriter.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/SoundPoller.h"
+#include "frontend/UiRenderer.h"
+#include "frontend/UrlOpener.h"
+
+#include "engine/Engine.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qb {
+namespace {
+
+constexpr double kMaxStep = 1.0 / 60.0;
+
+class SdlSession {
+public:
+    SdlSession() {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+    }
+    ~SdlSession() { SDL_Quit(); }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+class Clock {
+public:
+    double seconds() const { return static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_; }
+
+private:
+    Uint64 start_ = SDL_GetPerformanceCounter();
+    double frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+};
+
+class Frontend {
+public:
+    Frontend(Engine& engine, const FrontendOptions& options)
+        : engine_(engine), options_(options), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_), audio_(mixer_) {}
+
+    int run() {
+        if (auto error = window_.open("Quellbrook", options_.width, options_.height); !error.empty()) return fail(error);
+        if (auto error = scene_.init(); !error.empty()) return fail(error);
+        if (auto error = ui_.init(); !error.empty()) return fail(error);
+        Log::info("Window open: {0}{1}", window_.renderer(), window_.vsync() ? ", vsync" : "");
+        audio_.open();
+        InputRouter input(engine_);
+        engine_.loadFirstScene();
+        return loop(input);
+    }
+
+private:
+    int fail(const std::string& error) {
+        std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+        return 1;
+    }
+
+    int loop(InputRouter& input) {
+        const bool fixedSteps = options_.frames.has_value();
+        const double pace = 1.0 / window_.refreshRate();
+        Clock clock;
+        double last = clock.seconds(), busy = 0;
+        int frames = 0;
+        while (true) {
+            double frameStart = clock.seconds();
+            if (!pumpEvents(input)) break;
+            double step = fixedSteps ? kMaxStep : std::clamp(frameStart - last, 0.0, kMaxStep);
+            last = frameStart;
+            engine_.runFrame(step);
+            sounds_.poll(engine_.world(), engine_.app().audioPaused);
+            urls_.poll(engine_.app().openedUrls);
+            if (engine_.app().quitRequested) break;
+            draw(input);
+            busy += clock.seconds() - frameStart;
+            ++frames;
+            if (options_.frames && frames >= *options_.frames) {
+                if (!options_.screenshot.empty() && !saveScreenshot()) return 1;
+                break;
+            }
+            window_.swap();
+            // Without vsync (or when it does not wait), wait out the rest of the display's frame.
+            if (!fixedSteps) {
+                double left = pace - (clock.seconds() - frameStart);
+                if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000));
+            }
+        }
+        if (frames > 0) Log::info("{0} frames, {1} ms of work each on average", frames, busy * 1000 / frames);
+        return 0;
+    }
+
+    bool pumpEvents(InputRouter& input) {
+        int width = 0, height = 0;
+        window_.windowSize(width, height);
+        SDL_Event event;
+        bool open = true;
+        while (SDL_PollEvent(&event)) open = input.handle(event, width, height) && open;
+        if (!open) engine_.app().quitRequested = true;
+        return open;
+    }
+
+    void draw(const InputRouter& input) {
+        int width = 0, height = 0;
+        window_.drawableSize(width, height);
+        Letterbox box = Letterbox::fit(width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // GL counts rows from the bottom.
+        int bottom = height - box.y - box.height;
+        glViewport(box.x, bottom, box.width, box.height);
+        glScissor(box.x, bottom, box.width, box.height);
+        glEnable(GL_SCISSOR_TEST);
+        collectScene(engine_.world(), view_, frame_);
+        scene_.draw(frame_, view_);
+        canvas_.clear();
+        painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_);
+        if (input.prompt().shown()) paintQuitPrompt(canvas_);
+        ui_.draw(canvas_.vertices());
+    }
+
+    bool saveScreenshot() {
+        int width = 0, height = 0;
+        window_.drawableSize(width, height);
+        std::string error = writePng(options_.screenshot, width, height, window_.readPixels(width, height));
+        if (!error.empty()) {
+            std::fprintf(stderr, "quellbrook: screenshot: %s\n", error.c_str());
+            return false;
+        }
+        Log::info("Screenshot of frame {0} in {1} ({2} shapes drawn, {3} culled)", engine_.frame(),
+                  options_.screenshot.string(), frame_.drawn(), frame_.culled);
+        return true;
+    }
+
+    Engine& engine_;
+    FrontendOptions options_;
+    SdlSession sdl_;
+    GameWindow window_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    ViewSettings view_;
+    SceneFrame frame_;
+    UiPainter painter_;
+    UiCanvas canvas_;
+    Mixer mixer_;
+    ClipLibrary clips_;
+    SoundPoller sounds_;
+    AudioDevice audio_;
+    UrlOpener urls_;
+};
+
+} // namespace
+
+int runFrontend(Engine& engine, const FrontendOptions& options) {
+    Frontend frontend(engine, options);
+    return frontend.run();
+}
+
+} // namespace qb

@@ -1,0 +1,22 @@
+#pragma once
+// The game in a window: SDL2 for the window, input and sound, OpenGL for the pictures. It
+// draws and plays what the engine holds and feeds the player's input into it; the game itself
+// runs exactly as it does headless.
+#include <filesystem>
+#include <optional>
+
+namespace qb {
+
+class Engine;
+
+struct FrontendOptions {
+    int width = 1280;
+    int height = 720;
+    std::optional<int> frames;          // stop after this many frames (each a fixed 1/60 s)
+    std::filesystem::path screenshot;   // with `frames`: the last frame goes to this PNG file
+};
+
+// Runs the engine's frames until the window closes or the game quits; the exit status.
+int runFrontend(Engine& engine, const FrontendOptions& options);
+
+} // namespace qb

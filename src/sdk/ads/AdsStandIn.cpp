@@ -1,0 +1,188 @@
+// The stand-in's core: the journal, the engine it is bound to, and the delivery of events at
+// the start of the frame after the one that raised them.
+#include "sdk/ads/AdsStandIn.h"
+
+#include "platform/Log.h"
+#include "platform/Settings.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace qb {
+namespace {
+
+// "auto" as in the game; "manual" leaves every event to whoever fires it.
+const TextSetting kMode{"ads.mode", "auto"};
+
+constexpr std::array<std::string_view, 7> kPlacements{"top",         "bottom",       "top-left", "top-right",
+                                                      "bottom-left", "bottom-right", "center"};
+
+} // namespace
+
+std::string callEntry(const Ads::AdObject& ad, std::string_view action) {
+    std::string text = std::string(formatName(ad.format)) + "." + std::string(action);
+    if (ad.format == AdFormat::Banner) text += " " + std::string(placementName(ad.position));
+    return text;
+}
+
+std::string_view formatName(AdFormat format) {
+    switch (format) {
+    case AdFormat::Sdk: return "sdk";
+    case AdFormat::AppOpen: return "appopen";
+    case AdFormat::Banner: return "banner";
+    case AdFormat::Interstitial: return "interstitial";
+    case AdFormat::Rewarded: return "rewarded";
+    case AdFormat::AppState: return "app";
+    }
+    return "unknown";
+}
+
+std::string_view placementName(Ads::AdPosition position) {
+    const auto index = static_cast<std::size_t>(position);
+    return index < kPlacements.size() ? kPlacements[index] : "unknown";
+}
+
+std::optional<Ads::AdPosition> placementFromName(std::string_view name) {
+    const auto found = std::find(kPlacements.begin(), kPlacements.end(), name);
+    if (found == kPlacements.end()) return std::nullopt;
+    return static_cast<Ads::AdPosition>(found - kPlacements.begin());
+}
+
+AdsStandIn& adsStandIn() {
+    static AdsStandIn sdk;
+    return sdk;
+}
+
+std::vector<AdCall> AdsStandIn::takeNewCalls() {
+    std::vector<AdCall> fresh(calls_.begin() + static_cast<std::ptrdiff_t>(callsTaken_), calls_.end());
+    callsTaken_ = calls_.size();
+    return fresh;
+}
+
+void AdsStandIn::setMode(Mode mode) {
+    const bool becomesAuto = mode == Mode::Auto && this->mode() != Mode::Auto;
+    mode_ = mode;
+    if (!engine_) return;
+    if (mode == Mode::Manual) timers_.clear();
+    if (becomesAuto) adoptForAuto();
+}
+
+AdsStandIn::Mode AdsStandIn::mode() const {
+    if (mode_) return *mode_;
+    if (!Engine::running()) return Mode::Auto;
+    return Settings::get(kMode) == "manual" ? Mode::Manual : Mode::Auto;
+}
+
+bool AdsStandIn::autoMode() { return mode() == Mode::Auto; }
+
+// Everything the game does with the SDK starts here, so the first call of a run binds it.
+void AdsStandIn::bind() {
+    Engine& engine = Engine::current();
+    if (engine_ == &engine) return;
+    ads_.clear();
+    initializations_.clear();
+    queue_.clear();
+    timers_.clear();
+    fillCredit_ = 0;
+    engine_ = &engine;
+    focused_ = engine.app().focused;
+    engine.addFrameListener(this);
+    if (!mode_) {
+        const std::string setting = Settings::get(kMode);
+        if (setting != "auto" && setting != "manual") Log::error("ads.mode: unknown mode \"{0}\"; using auto", setting);
+    }
+}
+
+void AdsStandIn::reset() {
+    if (engine_ && Engine::running() && &Engine::current() == engine_) engine_->removeFrameListener(this);
+    *this = AdsStandIn();
+}
+
+void AdsStandIn::record(AdCall call) { calls_.push_back(std::move(call)); }
+
+std::shared_ptr<Ads::AdObject> AdsStandIn::create(AdFormat format, std::string_view unitId, std::string journalEntry) {
+    bind();
+    auto ad = std::make_shared<Ads::AdObject>();
+    ad->format = format;
+    ad->unitId = std::string(unitId);
+    if (!journalEntry.empty()) record({std::move(journalEntry), ad->unitId});
+    std::erase_if(ads_, [](const std::weak_ptr<Ads::AdObject>& known) { return known.expired(); });
+    ads_.push_back(ad);
+    return ad;
+}
+
+void AdsStandIn::initialize(std::function<void(const Ads::InitializationStatus&)> done) {
+    bind();
+    record({"sdk.initialize", ""});
+    if (!autoMode()) return;
+    // Held here until it has reported: the game keeps no handle to an initialisation.
+    auto status = std::make_shared<Ads::AdObject>();
+    status->add(AdEventKind::Initialized, [done = std::move(done)](const AdEvent&) { done(Ads::InitializationStatus{}); });
+    initializations_.push_back(status);
+    post(status, {.kind = AdEventKind::Initialized});
+}
+
+void AdsStandIn::load(Ads::AdObject& ad) {
+    bind();
+    record({callEntry(ad, "load"), ad.unitId});
+    if (ad.phase == Ads::AdObject::Phase::Destroyed) return;
+    ad.phase = Ads::AdObject::Phase::Loading;
+    if (autoMode()) startTimer(ad.shared_from_this(), false);
+}
+
+void AdsStandIn::hide(Ads::AdObject& ad) {
+    bind();
+    record({callEntry(ad, "hide"), ""});
+}
+
+void AdsStandIn::destroy(Ads::AdObject& ad) {
+    bind();
+    record({callEntry(ad, "destroy"), ""});
+    ad.phase = Ads::AdObject::Phase::Destroyed;
+}
+
+std::vector<std::shared_ptr<Ads::AdObject>> AdsStandIn::live(AdFormat format) {
+    std::vector<std::shared_ptr<Ads::AdObject>> found;
+    for (const auto& known : ads_) {
+        if (auto ad = known.lock(); ad && ad->format == format) found.push_back(std::move(ad));
+    }
+    return found;
+}
+
+std::size_t AdsStandIn::appStateListeners() { return live(AdFormat::AppState).size(); }
+
+void AdsStandIn::post(const std::shared_ptr<Ads::AdObject>& target, AdEvent event) {
+    queue_.push_back({target, std::move(event)});
+}
+
+void AdsStandIn::onFrameStart() {
+    if (!engine_) return;
+    if (autoMode()) {
+        watchFocus();
+        runDueTimers();
+    } else {
+        focused_ = engine_->app().focused;
+    }
+    // What the handlers raise waits for the next frame.
+    std::vector<Delivery> batch;
+    batch.swap(queue_);
+    for (const Delivery& delivery : batch) deliver(delivery);
+    std::erase_if(initializations_, [](const std::shared_ptr<Ads::AdObject>& status) { return status->phase == Ads::AdObject::Phase::Finished; });
+}
+
+void AdsStandIn::deliver(const Delivery& delivery) {
+    // Held for the call, so a handler that drops the last handle to its own ad stays safe.
+    const std::shared_ptr<Ads::AdObject> ad = delivery.target.lock();
+    if (!ad) return;
+    std::vector<std::function<void(const AdEvent&)>> handlers;
+    for (const auto& [kind, handler] : ad->handlers) {
+        if (kind == delivery.event.kind) handlers.push_back(handler);
+    }
+    if (delivery.event.kind == AdEventKind::Initialized) ad->phase = Ads::AdObject::Phase::Finished;
+    for (const auto& handler : handlers) {
+        engine_->guarded("ads SDK", [&] { handler(delivery.event); });
+    }
+}
+
+} // namespace qb

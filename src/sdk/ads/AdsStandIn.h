@@ -1,0 +1,176 @@
+#pragma once
+// The ads SDK stand-in as tests and the driver see it. Like the SDK it stands for it is one per
+// process: it binds to the running engine at the game's first call, delivers its events from
+// that engine's frame listeners, and whoever starts another engine in the process resets it
+// first (the driver and the test fixtures do).
+//
+// Manual mode records calls and delivers only what is fired. Auto mode, the game's own, also
+// completes loads a little later, presents shown ads and closes them after a while, and tells
+// the app-state listeners when the app loses or regains focus.
+#include "engine/Engine.h"
+
+#include "platform/AdsSdk.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qb {
+
+enum class AdFormat { Sdk, AppOpen, Banner, Interstitial, Rewarded, AppState };
+
+enum class AdEventKind {
+    Loaded, LoadFailed,                                            // loads
+    Opening, FailedToShow, Earned, Closed,                         // interstitial and rewarded
+    Presented, FailedToPresent, Impression, Paid, Dismissed,       // app-open
+    Foreground, Background,                                        // app state
+    Initialized,
+};
+
+struct AdEvent {
+    AdEventKind kind = AdEventKind::Loaded;
+    Ads::AdError error;     // LoadFailed, FailedToShow, FailedToPresent
+    Ads::Reward reward;     // Earned
+    Ads::AdValue value;     // Paid
+};
+
+// One call the game made, as the driver's `ads` shows it ("banner.create top-left"), with the
+// ad-unit identifier it named (empty for calls that name none).
+struct AdCall {
+    std::string entry;
+    std::string unitId;
+};
+
+// An event the SDK cannot deliver now (no such ad, or not in a state to have it).
+class AdEventRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "sdk", "appopen", "banner", "interstitial", "rewarded", "app": the journal's and the driver's words.
+std::string_view formatName(AdFormat format);
+
+// "top", "top-left", ... as the journal and the driver name banner placements.
+std::string_view placementName(Ads::AdPosition position);
+std::optional<Ads::AdPosition> placementFromName(std::string_view name);
+
+namespace Ads {
+struct AdObject;
+}
+// A call's journal entry: "interstitial.load", "banner.show top-left".
+std::string callEntry(const Ads::AdObject& ad, std::string_view action);
+
+class AdsStandIn : public FrameListener {
+public:
+    enum class Mode { Manual, Auto };
+
+    // Every call since start (or the last reset), in order.
+    const std::vector<AdCall>& calls() const { return calls_; }
+    // The calls since the last time this was asked (the driver's `ads`).
+    std::vector<AdCall> takeNewCalls();
+
+    // Until set, the mode is the setting "ads.mode" of the engine it is bound to.
+    void setMode(Mode mode);
+    Mode mode() const;
+
+    // Makes the SDK deliver `event` at the next frame: to the newest ad of `format` (of that
+    // placement, for banners) or, for the load of an app-open ad, to the oldest load under
+    // way. Throws AdEventRefused, changing nothing, when there is no such ad or the event
+    // cannot happen to it now.
+    void fire(AdFormat format, const AdEvent& event, std::optional<Ads::AdPosition> placement = std::nullopt);
+
+    // App-state listeners alive now.
+    std::size_t appStateListeners();
+
+    // Forgets calls, ads, pending events and the mode, and leaves the engine it was bound to.
+    void reset();
+
+    void onFrameStart() override;
+
+    // For the SDK's own handles (AdsSdk.cpp).
+    std::shared_ptr<Ads::AdObject> create(AdFormat format, std::string_view unitId, std::string entry);
+    void record(AdCall call);
+    void load(Ads::AdObject& ad);
+    void show(Ads::AdObject& ad);
+    void hide(Ads::AdObject& ad);
+    void destroy(Ads::AdObject& ad);
+    void initialize(std::function<void(const Ads::InitializationStatus&)> done);
+
+private:
+    struct Delivery {
+        std::weak_ptr<Ads::AdObject> target;
+        AdEvent event;
+    };
+    struct Timer {
+        double due;                          // the engine's real time
+        std::uint64_t order;
+        std::weak_ptr<Ads::AdObject> target;
+        bool closes;                         // else it completes a load
+    };
+
+    void bind();
+    bool autoMode();
+    void post(const std::shared_ptr<Ads::AdObject>& target, AdEvent event);
+    // The SDK has decided: the ad's state changes now, the game hears of it next frame.
+    void emit(const std::shared_ptr<Ads::AdObject>& target, AdEvent event);
+    void startTimer(const std::shared_ptr<Ads::AdObject>& target, bool closes);
+    void runDueTimers();
+    void completeLoad(const std::shared_ptr<Ads::AdObject>& ad);
+    void closeShown(const std::shared_ptr<Ads::AdObject>& ad);
+    void present(const std::shared_ptr<Ads::AdObject>& ad);
+    void watchFocus();
+    void adoptForAuto();
+    void broadcastAppState(AdEventKind kind);
+    std::shared_ptr<Ads::AdObject> target(AdFormat format, const AdEvent& event, std::optional<Ads::AdPosition> placement);
+    void accept(Ads::AdObject& ad, const AdEvent& event) const;   // throws AdEventRefused
+    void apply(Ads::AdObject& ad, const AdEvent& event);
+    void deliver(const Delivery& delivery);
+    std::vector<std::shared_ptr<Ads::AdObject>> live(AdFormat format);
+
+    std::vector<AdCall> calls_;
+    std::size_t callsTaken_ = 0;
+    std::optional<Mode> mode_;
+
+    // The engine it is bound to, and what belongs to that engine's run.
+    Engine* engine_ = nullptr;
+    std::vector<std::weak_ptr<Ads::AdObject>> ads_;   // in the order created
+    std::vector<std::shared_ptr<Ads::AdObject>> initializations_;
+    std::vector<Delivery> queue_;
+    std::vector<Timer> timers_;
+    std::uint64_t nextTimer_ = 0;
+    bool focused_ = true;
+    double fillCredit_ = 0;
+};
+
+AdsStandIn& adsStandIn();
+
+} // namespace qb
+
+namespace qb::Ads {
+
+// The SDK's record of one ad (or of one app-state listener, or one initialisation).
+struct AdObject : std::enable_shared_from_this<AdObject> {
+    enum class Phase { Created, Loading, Loaded, LoadFailed, Showing, Finished, Destroyed };
+
+    AdFormat format = AdFormat::Sdk;
+    std::string unitId;
+    AdSize size;
+    AdPosition position = AdPosition::Top;
+    Phase phase = Phase::Created;
+    bool loadedOnce = false;   // banners keep showing their last ad while a new one loads
+    bool showAsked = false;
+    bool presented = false;
+    bool earned = false;
+    std::vector<std::pair<AdEventKind, std::function<void(const AdEvent&)>>> handlers;
+
+    void add(AdEventKind kind, std::function<void(const AdEvent&)> handler) {
+        handlers.emplace_back(kind, std::move(handler));
+    }
+    static AppOpenAd appOpenHandle(std::shared_ptr<AdObject> object) { return AppOpenAd(std::move(object)); }
+};
+
+} // namespace qb::Ads

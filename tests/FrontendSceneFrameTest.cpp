@@ -1,0 +1,137 @@
+// What the renderer is handed each frame: every shape of every active look at its world pose,
+// the first active camera, and nothing that lies outside its view.
+#include "support/EngineFixture.h"
+
+#include "frontend/SceneFrame.h"
+
+#include "platform/GameObject.h"
+
+#include <cmath>
+#include <limits>
+
+using qb::Json;
+using qb::ObjectId;
+using qb::Shape;
+using qb::Vec3;
+
+namespace {
+
+class SceneFrameCollect : public EngineFixture {
+protected:
+    void SetUp() override { startEngine(); }
+
+    qb::SceneFrame collect() {
+        qb::SceneFrame frame;
+        qb::collectScene(engine->world(), {}, frame);
+        return frame;
+    }
+    ObjectId find(std::string_view path) {
+        for (ObjectId root : engine->world().roots()) {
+            std::string_view name = path.substr(0, path.find('/'));
+            if (engine->world().get(root).name != name) continue;
+            return name.size() == path.size() ? root : engine->world().findChild(root, path.substr(name.size() + 1));
+        }
+        return {};
+    }
+    const std::vector<qb::ShapeInstance>& boxes(const qb::SceneFrame& frame) {
+        return frame.shapes[static_cast<std::size_t>(Shape::Kind::Box)];
+    }
+};
+
+void expectNear(const Vec3& actual, const Vec3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
+}
+
+TEST_F(SceneFrameCollect, ShapesSitAtTheWorldPoseOfTheirObjectAsTheWorldComputesIt) {
+    loadJson(Json::parse(R"({"objects": [
+      {"name": "Cart", "position": [3, 0, 4], "euler": [0, 90, 0], "scale": [2, 2, 2], "children": [
+        {"name": "Crate", "position": [1, 0.5, 0], "euler": [0, 0, 30], "scale": [1, 3, 1], "components": {"look": {"shapes": [
+          {"kind": "box", "size": [0.5, 1, 2], "offset": [0, 1, 0], "euler": [0, 45, 0], "color": "#ff0000"},
+          {"kind": "sphere", "offset": [1, 0, 0]}]}}}]}]})"));
+    ObjectId crate = find("Cart/Crate");
+    const qb::World& world = engine->world();
+    Vec3 position = world.worldPosition(crate), scale = world.worldScale(crate);
+    qb::Quat rotation = world.worldRotation(crate);
+    auto placed = [&](const Vec3& local) { return position + rotation.rotate({local.x * scale.x, local.y * scale.y, local.z * scale.z}); };
+
+    qb::SceneFrame frame = collect();
+    ASSERT_EQ(boxes(frame).size(), 1u);
+    const qb::ShapeInstance& box = boxes(frame)[0];
+    expectNear(box.model.transformPoint({0, 0, 0}), placed({0, 1, 0}));
+    // The box's own corner: its size, then its turn, then the object's pose.
+    Vec3 corner = Vec3{0, 1, 0} + qb::Quat::fromEuler({0, 45, 0}).rotate({0.25f, 0.5f, 1});
+    expectNear(box.model.transformPoint({0.5f, 0.5f, 0.5f}), placed(corner));
+    EXPECT_EQ(box.color, (qb::Color{1, 0, 0, 1}));
+    ASSERT_EQ(frame.shapes[static_cast<std::size_t>(Shape::Kind::Sphere)].size(), 1u);
+    expectNear(frame.shapes[static_cast<std::size_t>(Shape::Kind::Sphere)][0].model.transformPoint({}), placed({1, 0, 0}));
+}
+
+TEST_F(SceneFrameCollect, InactiveObjectsAndEverythingBelowThemAreLeftOut) {
+    loadJson(Json::parse(R"({"objects": [
+      {"name": "Shed", "active": false, "components": {"look": {"shapes": [{}]}},
+       "children": [{"name": "Door", "components": {"look": {"shapes": [{}]}}}]},
+      {"name": "Yard", "children": [{"name": "Gate", "active": false, "components": {"look": {"shapes": [{}]}}},
+                                    {"name": "Post", "components": {"look": {"shapes": [{}, {}]}}}]}]})"));
+    EXPECT_EQ(collect().drawn(), 2u) << "only the post's two shapes";
+    qb::GameObject(find("Shed")).setActive(true);
+    EXPECT_EQ(collect().drawn(), 4u);
+}
+
+TEST_F(SceneFrameCollect, TheFirstActiveCameraGivesTheView) {
+    loadJson(Json::parse(R"({"objects": [
+      {"name": "Garage camera", "active": false, "components": {"camera": {"fov": 40}}},
+      {"name": "Rig", "position": [0, 2, 0], "children": [
+        {"name": "Main camera", "position": [0, 3, -10], "euler": [15, 0, 0], "components": {"camera": {"fov": 55, "background": "#102030"}}}]},
+      {"name": "Spare camera", "components": {"camera": {"fov": 90}}}]})"));
+    qb::SceneFrame frame = collect();
+    ASSERT_TRUE(frame.camera);
+    EXPECT_EQ(frame.camera->fieldOfView, 55);
+    expectNear(frame.camera->position, {0, 5, -10});
+    EXPECT_NEAR(frame.camera->background.b, 0x30 / 255.0f, 1e-3f);
+}
+
+// The camera stands at the origin looking down +z.
+TEST_F(SceneFrameCollect, ShapesOutsideTheViewAreCulledAndBigOnesReachingIntoItKept) {
+    loadJson(Json::parse(R"({"objects": [
+      {"name": "Camera", "components": {"camera": {"fov": 60}}},
+      {"name": "Ahead", "position": [0, 0, 20], "components": {"look": {"shapes": [{}]}}},
+      {"name": "Behind", "position": [0, 0, -20], "components": {"look": {"shapes": [{}]}}},
+      {"name": "Far left", "position": [-200, 0, 20], "components": {"look": {"shapes": [{}]}}},
+      {"name": "Beyond the haze", "position": [0, 0, 2000], "components": {"look": {"shapes": [{}]}}},
+      {"name": "Long wall", "position": [0, 0, -30], "components": {"look": {"shapes": [{"size": [1, 4, 80]}]}}},
+      {"name": "At the eye", "components": {"look": {"shapes": [{"size": [1, 1, 1]}]}}}]})"));
+    qb::SceneFrame frame = collect();
+    EXPECT_EQ(frame.culled, 3u);
+    std::vector<float> kept;
+    for (const auto& box : boxes(frame)) kept.push_back(box.model.transformPoint({}).z);
+    EXPECT_EQ(kept, (std::vector<float>{20, -30, 0}));
+}
+
+TEST_F(SceneFrameCollect, WithoutACameraNothingIsCulled) {
+    loadJson(Json::parse(R"({"objects": [{"name": "Behind", "position": [0, 0, -5000], "components": {"look": {"shapes": [{}]}}}]})"));
+    qb::SceneFrame frame = collect();
+    EXPECT_FALSE(frame.camera);
+    EXPECT_EQ(frame.drawn(), 1u);
+}
+
+TEST_F(SceneFrameCollect, APoseThatIsNotANumberDrawsNothingInsteadOfGarbage) {
+    auto roots = loadJson(Json::parse(R"({"objects": [
+      {"name": "Lost", "components": {"look": {"shapes": [{}]}}},
+      {"name": "Fine", "components": {"look": {"shapes": [{}]}}}]})"));
+    engine->world().get(roots[0]).localPosition.x = std::numeric_limits<float>::quiet_NaN();
+    qb::SceneFrame frame = collect();
+    ASSERT_EQ(frame.drawn(), 1u);
+    EXPECT_EQ(boxes(frame)[0].model.transformPoint({}).x, 0);
+}
+
+TEST_F(SceneFrameCollect, ACameraWithAnImpossibleFieldOfViewStillGivesAFiniteView) {
+    for (float fov : {0.0f, -30.0f, 180.0f, std::numeric_limits<float>::infinity()}) {
+        qb::CameraView camera{.fieldOfView = fov};
+        qb::Mat4 vp = qb::viewProjection(camera, {});
+        for (float v : vp.m) EXPECT_TRUE(std::isfinite(v)) << "fov " << fov;
+    }
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The unit meshes of the look shapes and the matrices that place them.
+#include "frontend/Mat4.h"
+#include "frontend/ShapeMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using qb::Shape;
+using qb::Vec3;
+
+namespace {
+
+void expectNear(const Vec3& actual, const Vec3& expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+struct KindCase {
+    Shape::Kind kind;
+    const char* name;
+    bool closed;   // every kind but the plane encloses its volume
+};
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
+
+class ShapeMeshKinds : public ::testing::TestWithParam<KindCase> {};
+
+// Under back-face culling a face wound the wrong way vanishes and shows the inside instead.
+TEST_P(ShapeMeshKinds, EveryFaceIsWoundAroundItsNormalAndLooksOutwards) {
+    auto mesh = qb::shapeMesh(GetParam().kind);
+    ASSERT_FALSE(mesh.empty());
+    ASSERT_EQ(mesh.size() % 3, 0u);
+    for (std::size_t i = 0; i < mesh.size(); i += 3) {
+        const Vec3 &a = mesh[i].position, &b = mesh[i + 1].position, &c = mesh[i + 2].position;
+        Vec3 wound = qb::normalize(qb::cross(b - a, c - a));
+        Vec3 centroid = (a + b + c) * (1.0f / 3);
+        for (std::size_t k = 0; k < 3; ++k) expectNear(mesh[i + k].normal, wound, "normal differs from the winding");
+        if (GetParam().closed) {
+            EXPECT_GT(qb::dot(wound, centroid), 0) << "face " << i / 3 << " looks inwards";
+        } else {
+            expectNear(wound, {0, 1, 0}, "a plane faces up");
+        }
+    }
+}
+
+TEST_P(ShapeMeshKinds, FillsTheUnitBoxSoThatSizeIsScale) {
+    Vec3 low{1, 1, 1}, high{-1, -1, -1};
+    for (const auto& v : qb::shapeMesh(GetParam().kind)) {
+        low = {std::fmin(low.x, v.position.x), std::fmin(low.y, v.position.y), std::fmin(low.z, v.position.z)};
+        high = {std::fmax(high.x, v.position.x), std::fmax(high.y, v.position.y), std::fmax(high.z, v.position.z)};
+    }
+    float flat = GetParam().closed ? 0.5f : 0.0f;
+    expectNear(low, {-0.5f, -flat, -0.5f}, "lowest corner");
+    expectNear(high, {0.5f, flat, 0.5f}, "highest corner");
+}
+
+// A missing or doubled face leaves the area-weighted normals of a closed mesh unbalanced.
+TEST_P(ShapeMeshKinds, ClosedMeshesHaveNoHoles) {
+    if (!GetParam().closed) GTEST_SKIP() << "a plane is one face";
+    Vec3 sum;
+    auto mesh = qb::shapeMesh(GetParam().kind);
+    for (std::size_t i = 0; i < mesh.size(); i += 3) {
+        sum += qb::cross(mesh[i + 1].position - mesh[i].position, mesh[i + 2].position - mesh[i].position);
+    }
+    EXPECT_NEAR(sum.length(), 0, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapeMesh, ShapeMeshKinds,
+                         ::testing::Values(KindCase{Shape::Kind::Box, "box", true}, KindCase{Shape::Kind::Cylinder, "cylinder", true},
+                                           KindCase{Shape::Kind::Sphere, "sphere", true}, KindCase{Shape::Kind::Cone, "cone", true},
+                                           KindCase{Shape::Kind::Wedge, "wedge", true}, KindCase{Shape::Kind::Plane, "plane", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShapeMeshShapes, ConeHasItsApexUpAndWedgeItsRidgeAlongZ) {
+    auto topmost = [](Shape::Kind kind) {
+        std::vector<Vec3> top;
+        for (const auto& v : qb::shapeMesh(kind)) {
+            if (v.position.y > 0.49f) top.push_back(v.position);
+        }
+        return top;
+    };
+    for (const Vec3& p : topmost(Shape::Kind::Cone)) expectNear(p, {0, 0.5f, 0}, "cone apex");
+    for (const Vec3& p : topmost(Shape::Kind::Wedge)) EXPECT_NEAR(p.x, 0, 1e-5f) << "the ridge runs along z";
+}
+
+TEST(ShapeMeshMatrices, PoseAppliesScaleThenRotationThenTranslation) {
+    qb::Quat turn = qb::Quat::fromEuler({0, 90, 0});
+    qb::Mat4 m = qb::Mat4::pose({1, 2, 3}, turn, {2, 1, 1});
+    Vec3 local{1, 0, 0};
+    expectNear(m.transformPoint(local), Vec3{1, 2, 3} + turn.rotate({2, 0, 0}), "posed point");
+}
+
+TEST(ShapeMeshMatrices, ViewPutsWhatIsAheadOfTheCameraInFrontAndItsRightToTheRight) {
+    qb::Quat heading = qb::Quat::fromEuler({10, 30, 0});
+    Vec3 eye{4, 5, 6};
+    qb::Mat4 view = qb::Mat4::view(eye, heading);
+    expectNear(view.transformPoint(eye + heading.rotate({0, 0, 7})), {0, 0, -7}, "ahead is down -z");
+    expectNear(view.transformPoint(eye + heading.rotate({1, 0, 0})), {1, 0, 0}, "right stays right");
+    expectNear(view.transformPoint(eye + heading.rotate({0, 1, 0})), {0, 1, 0}, "up stays up");
+}
+
+TEST(ShapeMeshMatrices, PerspectiveMapsNearAndFarToTheDepthRangeEnds) {
+    qb::Mat4 p = qb::Mat4::perspective(60, 16.0f / 9, 0.5f, 100);
+    auto depth = [&](float distance) {
+        float z = p.at(2, 2) * -distance + p.at(2, 3);
+        float w = p.at(3, 2) * -distance;
+        return z / w;
+    };
+    EXPECT_NEAR(depth(0.5f), -1, 1e-4f);
+    EXPECT_NEAR(depth(100), 1, 1e-4f);
+}
+
+TEST(ShapeMeshMatrices, InverseUndoesAViewProjection) {
+    qb::Mat4 vp = qb::Mat4::perspective(50, 1.5f, 0.3f, 400) * qb::Mat4::view({3, 2, -8}, qb::Quat::fromEuler({12, 180, 0}));
+    qb::Mat4 product = vp.inverse() * vp;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) EXPECT_NEAR(product.at(row, col), row == col ? 1 : 0, 1e-4f) << row << "," << col;
+    }
+    qb::Mat4 flat = qb::Mat4::pose({}, {}, {1, 0, 1});
+    EXPECT_EQ(flat.inverse().m, qb::Mat4{}.m) << "no inverse: the identity";
+}
+
+} // namespace
