@@ -3,5 +3,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
-BUILD_DIR="$root/build" "$root/tools/build.sh" -DQB_TESTS=OFF -DQB_BENCH=OFF
+BUILD_DIR="$root/build" TARGET=quellbrook "$root/tools/build.sh"
 exec "$root/build/quellbrook" "$@"

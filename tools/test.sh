@@ -7,6 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=${QB_SANITIZE:-OFF}
 dir="$root/build"
 [ "$sanitize" = "ON" ] && dir="$root/build-asan"
-BUILD_DIR="$dir" "$root/tools/build.sh" -DQB_SANITIZE="$sanitize" -DQB_BENCH=ON
+BUILD_DIR="$dir" "$root/tools/build.sh" -DQB_SANITIZE="$sanitize" -DQB_TESTS=ON -DQB_BENCH=ON
 cd "$dir"
 ctest --output-on-failure -j "$(nproc)" --timeout 600
