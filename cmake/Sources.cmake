@@ -5,9 +5,12 @@ file(GLOB_RECURSE QB_SDK_SOURCES CONFIGURE_DEPENDS src/sdk/*.cpp)
 file(GLOB_RECURSE QB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 file(GLOB_RECURSE QB_DRIVER_SOURCES CONFIGURE_DEPENDS src/driver/*.cpp)
 
+# Physics on the ground plane (src/engine/physics) runs on Box2D.
+find_package(box2d 2.4 REQUIRED)
+
 add_library(qb_engine STATIC ${QB_ENGINE_SOURCES} ${QB_SDK_SOURCES})
 target_include_directories(qb_engine PUBLIC src)
-target_link_libraries(qb_engine PUBLIC nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads)
+target_link_libraries(qb_engine PUBLIC nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads box2d::box2d)
 target_compile_definitions(qb_engine PUBLIC QB_SOURCE_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                             QB_INSTALL_DATA_DIR="${CMAKE_INSTALL_PREFIX}/share/quellbrook")
 
@@ -51,6 +54,6 @@ if(QB_BENCH)
   file(GLOB QB_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
   if(QB_BENCH_SOURCES)
     add_executable(qb_bench ${QB_BENCH_SOURCES})
-    target_link_libraries(qb_bench PRIVATE qb_game benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(qb_bench PRIVATE qb_game qb_frontend benchmark::benchmark benchmark::benchmark_main)
   endif()
 endif()

@@ -147,9 +147,9 @@ TEST_F(DriverFarmTest, StandInCommandsAnswerEmptyUntilTheirModulesReplaceThem) {
     EXPECT_EQ(ok("analytics"), json::parse(R"({"ok":true,"events":[]})"));
     EXPECT_EQ(ok("ads"), json::parse(R"({"ok":true,"calls":[]})"));
     EXPECT_EQ(ok("shares"), json::parse(R"({"ok":true,"shares":[]})"));
-    EXPECT_EQ(refused("ads fire banner loaded top"), "ads fire is not available in this build yet");
-    EXPECT_EQ(refused("ads mode auto"), "ads mode is not available in this build yet");
-    EXPECT_EQ(refused("drive 1 0"), "drive is not available in this build yet");
+    EXPECT_EQ(refused("ads fire banner loaded top"), "no top banner has been created");
+    ok("ads mode manual");
+    EXPECT_EQ(ok("drive 1 0"), json::parse(R"({"ok":true,"steering":null})"));
 
     driver->commands().add("ads fire", "ads fire FORMAT EVENT [ARGS]", [](const qb::CommandArgs& args, qb::Answer& answer) {
         args.expectCount(2, 3);

@@ -51,7 +51,9 @@ TEST(LetterboxCanvas, WindowPointsMapOntoTheCanvasAndTheBarsMapNowhere) {
     for (const Row& row : rows) {
         auto canvas = box.toCanvas(row.x, row.y);
         ASSERT_EQ(canvas.has_value(), row.canvas.has_value()) << row.x << "," << row.y;
-        if (canvas) EXPECT_EQ(*canvas, *row.canvas) << row.x << "," << row.y;
+        if (canvas) {
+            EXPECT_EQ(*canvas, *row.canvas) << row.x << "," << row.y;
+        }
     }
     qb::Letterbox small = qb::Letterbox::fit(640, 480);   // 640x360 at y 60
     auto point = small.toCanvas(320, 240);

@@ -109,6 +109,23 @@ TEST_F(SceneFrameCollect, ShapesOutsideTheViewAreCulledAndBigOnesReachingIntoItK
     EXPECT_EQ(kept, (std::vector<float>{20, -30, 0}));
 }
 
+TEST_F(SceneFrameCollect, ShapesTooSmallToSeeAreCulledAndTheSameShapesNearByKept) {
+    // A 5 cm pebble: some pixels across at 10 m on a 720-pixel view, under one at 100 m.
+    loadJson(Json::parse(R"({"objects": [
+      {"name": "Camera", "components": {"camera": {"fov": 60}}},
+      {"name": "Near pebble", "position": [0, 0, 10], "components": {"look": {"shapes": [{"size": [0.05, 0.05, 0.05]}]}}},
+      {"name": "Far pebble", "position": [0, 0, 100], "components": {"look": {"shapes": [{"size": [0.05, 0.05, 0.05]}]}}},
+      {"name": "Far barn", "position": [0, 0, 100], "components": {"look": {"shapes": [{"size": [8, 6, 10]}]}}}]})"));
+    qb::SceneFrame frame = collect();
+    EXPECT_EQ(frame.culled, 1u);
+    ASSERT_EQ(boxes(frame).size(), 2u);
+    EXPECT_FLOAT_EQ(boxes(frame)[0].model.at(0, 0), 0.05f) << "the near pebble stays";
+    qb::ViewSettings big;
+    big.pixelsHigh = 4320;
+    qb::collectScene(engine->world(), big, frame);
+    EXPECT_EQ(frame.culled, 0u) << "on a screen that tall the far pebble shows";
+}
+
 TEST_F(SceneFrameCollect, WithoutACameraNothingIsCulled) {
     loadJson(Json::parse(R"({"objects": [{"name": "Behind", "position": [0, 0, -5000], "components": {"look": {"shapes": [{}]}}}]})"));
     qb::SceneFrame frame = collect();

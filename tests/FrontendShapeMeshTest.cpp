@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 
 using qb::Shape;
 using qb::Vec3;
@@ -26,18 +28,27 @@ void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
 class ShapeMeshKinds : public ::testing::TestWithParam<KindCase> {};
 
+std::vector<std::array<Vec3, 3>> triangles(const qb::ShapeMesh& mesh) {
+    std::vector<std::array<Vec3, 3>> out;
+    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        out.push_back({mesh.corners.at(mesh.triangles[i]), mesh.corners.at(mesh.triangles[i + 1]),
+                       mesh.corners.at(mesh.triangles[i + 2])});
+    }
+    return out;
+}
+
 // Under back-face culling a face wound the wrong way vanishes and shows the inside instead.
-TEST_P(ShapeMeshKinds, EveryFaceIsWoundAroundItsNormalAndLooksOutwards) {
-    auto mesh = qb::shapeMesh(GetParam().kind);
-    ASSERT_FALSE(mesh.empty());
-    ASSERT_EQ(mesh.size() % 3, 0u);
-    for (std::size_t i = 0; i < mesh.size(); i += 3) {
-        const Vec3 &a = mesh[i].position, &b = mesh[i + 1].position, &c = mesh[i + 2].position;
+TEST_P(ShapeMeshKinds, EveryFaceIsWoundToLookOutwards) {
+    qb::ShapeMesh mesh = qb::shapeMesh(GetParam().kind);
+    ASSERT_FALSE(mesh.triangles.empty());
+    ASSERT_EQ(mesh.triangles.size() % 3, 0u);
+    auto faces = triangles(mesh);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const auto& [a, b, c] = faces[i];
         Vec3 wound = qb::normalize(qb::cross(b - a, c - a));
-        Vec3 centroid = (a + b + c) * (1.0f / 3);
-        for (std::size_t k = 0; k < 3; ++k) expectNear(mesh[i + k].normal, wound, "normal differs from the winding");
+        ASSERT_GT(wound.length(), 0.5f) << "face " << i << " has no area";
         if (GetParam().closed) {
-            EXPECT_GT(qb::dot(wound, centroid), 0) << "face " << i / 3 << " looks inwards";
+            EXPECT_GT(qb::dot(wound, (a + b + c) * (1.0f / 3)), 0) << "face " << i << " looks inwards";
         } else {
             expectNear(wound, {0, 1, 0}, "a plane faces up");
         }
@@ -46,24 +57,28 @@ TEST_P(ShapeMeshKinds, EveryFaceIsWoundAroundItsNormalAndLooksOutwards) {
 
 TEST_P(ShapeMeshKinds, FillsTheUnitBoxSoThatSizeIsScale) {
     Vec3 low{1, 1, 1}, high{-1, -1, -1};
-    for (const auto& v : qb::shapeMesh(GetParam().kind)) {
-        low = {std::fmin(low.x, v.position.x), std::fmin(low.y, v.position.y), std::fmin(low.z, v.position.z)};
-        high = {std::fmax(high.x, v.position.x), std::fmax(high.y, v.position.y), std::fmax(high.z, v.position.z)};
+    for (const Vec3& p : qb::shapeMesh(GetParam().kind).corners) {
+        low = {std::fmin(low.x, p.x), std::fmin(low.y, p.y), std::fmin(low.z, p.z)};
+        high = {std::fmax(high.x, p.x), std::fmax(high.y, p.y), std::fmax(high.z, p.z)};
     }
     float flat = GetParam().closed ? 0.5f : 0.0f;
     expectNear(low, {-0.5f, -flat, -0.5f}, "lowest corner");
     expectNear(high, {0.5f, flat, 0.5f}, "highest corner");
 }
 
-// A missing or doubled face leaves the area-weighted normals of a closed mesh unbalanced.
-TEST_P(ShapeMeshKinds, ClosedMeshesHaveNoHoles) {
+// A closed mesh whose triangles share their corners has every edge twice, once each way; a
+// missing face, or a corner made twice, leaves an edge alone.
+TEST_P(ShapeMeshKinds, ClosedMeshesShareEveryEdgeAndHaveNoHoles) {
     if (!GetParam().closed) GTEST_SKIP() << "a plane is one face";
-    Vec3 sum;
-    auto mesh = qb::shapeMesh(GetParam().kind);
-    for (std::size_t i = 0; i < mesh.size(); i += 3) {
-        sum += qb::cross(mesh[i + 1].position - mesh[i].position, mesh[i + 2].position - mesh[i].position);
+    qb::ShapeMesh mesh = qb::shapeMesh(GetParam().kind);
+    std::map<std::pair<int, int>, int> edges;
+    for (std::size_t i = 0; i < mesh.triangles.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k) ++edges[{mesh.triangles[i + k], mesh.triangles[i + (k + 1) % 3]}];
     }
-    EXPECT_NEAR(sum.length(), 0, 1e-4f);
+    for (const auto& [edge, count] : edges) {
+        EXPECT_EQ(count, 1) << "edge " << edge.first << "-" << edge.second << " is used " << count << " times";
+        EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << "edge " << edge.first << "-" << edge.second << " has no twin";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShapeMesh, ShapeMeshKinds,
@@ -75,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(ShapeMesh, ShapeMeshKinds,
 TEST(ShapeMeshShapes, ConeHasItsApexUpAndWedgeItsRidgeAlongZ) {
     auto topmost = [](Shape::Kind kind) {
         std::vector<Vec3> top;
-        for (const auto& v : qb::shapeMesh(kind)) {
-            if (v.position.y > 0.49f) top.push_back(v.position);
+        for (const Vec3& p : qb::shapeMesh(kind).corners) {
+            if (p.y > 0.49f) top.push_back(p);
         }
         return top;
     };

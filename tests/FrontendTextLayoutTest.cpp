@@ -81,8 +81,8 @@ TEST(TextLayoutPlace, LongTextsWrapAtSpacesAndShrinkUntilTheyFit) {
     EXPECT_LT(shrunk.unit, 3);
     EXPECT_TRUE(inside(bounds(shrunk), tight));
 
-    qb::TextBlock lines = qb::layoutText("Level\nComplete", 60, Text::Align::Left, {0, 0, 1000, 500});
-    EXPECT_EQ(lines.lines, (std::vector<std::string>{"Level", "Complete"}));
+    qb::TextBlock lines = qb::layoutText("Level\nDone", 60, Text::Align::Left, {0, 0, 1000, 500});
+    EXPECT_EQ(lines.lines, (std::vector<std::string>{"Level", "Done"}));
     EXPECT_FLOAT_EQ(bounds(lines).height, (10 + 7) * 6.0f) << "two lines a line-advance apart";
 }
 

@@ -41,10 +41,10 @@ TEST_P(SplashLoading, MenuFollowsEightSecondsAfterTheFirstFrame) {
 
     frames(engine->options().backgroundLoadFrames, kFrame);
     EXPECT_EQ(engine->currentScene(), "MainMenu");
-    // Only the reporter came along from the splash.
+    // Only the reporter and the ad manager came along from the splash.
     std::vector<std::string> roots;
     for (qb::ObjectId root : engine->world().roots()) roots.push_back(engine->world().get(root).name);
-    EXPECT_THAT(roots, ::testing::UnorderedElementsAre("Analytics", "Menu"));
+    EXPECT_THAT(roots, ::testing::UnorderedElementsAre("Analytics", "Ads", "Menu"));
     ASSERT_TRUE(ANALYTICS::instance.exists());
     if (!checkHeld) qb::analyticsStandIn().waitForChecks();
     EXPECT_EQ(qb::analyticsStandIn().lastStatus().has_value(), !checkHeld);

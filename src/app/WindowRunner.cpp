@@ -3,11 +3,16 @@
 #include "frontend/Frontend.h"
 
 #include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include "sdk/vehicle/VehiclePackage.h"
 
 namespace qb {
 
 int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     Engine engine(classes, engineOptions(options));
+    PhysicsWorld physics(engine);
+    VehiclePackage vehicles(engine, physics);
     FrontendOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;

@@ -151,6 +151,13 @@ constexpr Property<Vehicle> kVehicle[] = {
     {"topSpeed", [](Vehicle& c, const SceneValue& v) { c.topSpeed = nonNegative(v); }},
     {"acceleration", [](Vehicle& c, const SceneValue& v) { c.acceleration = nonNegative(v); }},
     {"turnRate", [](Vehicle& c, const SceneValue& v) { c.turnRate = nonNegative(v); }},
+    {"mass", [](Vehicle& c, const SceneValue& v) { c.mass = nonNegative(v); }},
+    {"onFoot", [](Vehicle& c, const SceneValue& v) { c.onFoot = v.flag(); }},
+};
+constexpr std::string_view kDriveRoleNames[] = {"gas", "brake", "left", "right", "wheel"};
+constexpr Property<DriveControl> kDriveControl[] = {
+    {"role", [](DriveControl& c, const SceneValue& v) { c.role = readEnum<DriveControl::Role>(v, kDriveRoleNames); }},
+    {"anyScheme", [](DriveControl& c, const SceneValue& v) { c.anyScheme = v.flag(); }},
 };
 constexpr Property<ChaseCamera> kChase[] = {
     {"distance", [](ChaseCamera& c, const SceneValue& v) { c.distance = nonNegative(v); }},
@@ -291,6 +298,7 @@ constexpr Kind kKinds[] = {
     {"button", readButton},
     {"vehicle", readPlain<Vehicle, kVehicle>},
     {"chase", readPlain<ChaseCamera, kChase>},
+    {"drivecontrol", readPlain<DriveControl, kDriveControl>},
     {"follow", readFollower},
 };
 

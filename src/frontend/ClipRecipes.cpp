@@ -2,7 +2,9 @@
 #include "frontend/SynthRecipe.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace qb {
@@ -167,10 +169,18 @@ ClipMatch matchClip(std::string_view clip) {
     for (const auto& [name, build] : kRecipes) {
         if (name == clip) return {name};
     }
+    std::string lower(clip);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& [keyword, recipe] : kKeywords) {
-        if (clip.find(keyword) != std::string_view::npos) return {recipe};
+        if (lower.find(keyword) != std::string::npos) return {recipe};
     }
     return {"blip", true};
+}
+
+std::vector<std::string_view> recipeNames() {
+    std::vector<std::string_view> names;
+    for (const auto& [name, build] : kRecipes) names.push_back(name);
+    return names;
 }
 
 SynthRecipe buildRecipe(std::string_view recipe) {

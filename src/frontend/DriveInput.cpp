@@ -18,8 +18,8 @@ float outsideDeadZone(float axis) {
 
 } // namespace
 
-DriveInput driveInput(const DriveKeys& keys, const DrivePad& pad) {
-    DriveInput out;
+DriveAxes driveAxes(const DriveKeys& keys, const DrivePad& pad) {
+    DriveAxes out;
     out.throttle = keys.forward ? 1.0f : sane(pad.rightTrigger, 0);
     out.brake = keys.backward ? 1.0f : sane(pad.leftTrigger, 0);
     if (keys.left != keys.right) {

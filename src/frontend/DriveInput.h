@@ -1,13 +1,9 @@
 #pragma once
-// What the player's hands ask of whatever they steer, from the keyboard and a gamepad.
-namespace qb {
+// What the keyboard and a gamepad ask of whatever the player steers; the window hands it to
+// VehicleInput::setKeys every frame.
+#include "platform/VehicleInput.h"
 
-struct DriveInput {
-    float throttle = 0;   // 0..1
-    float brake = 0;      // 0..1; held at a stop, it reverses
-    float steer = 0;      // -1 full left .. 1 full right
-    friend bool operator==(const DriveInput&, const DriveInput&) = default;
-};
+namespace qb {
 
 struct DriveKeys {
     bool forward = false;    // up arrow or W
@@ -24,6 +20,6 @@ struct DrivePad {
 
 // Keys give full deflection and win over the pad on the same control; the stick has a dead
 // zone so that a resting pad does not creep.
-DriveInput driveInput(const DriveKeys& keys, const DrivePad& pad);
+DriveAxes driveAxes(const DriveKeys& keys, const DrivePad& pad);
 
 } // namespace qb

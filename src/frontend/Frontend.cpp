@@ -4,6 +4,7 @@
 #include "frontend/GameWindow.h"
 #include "frontend/InputRouter.h"
 #include "frontend/Letterbox.h"
+#include "frontend/ParticleBursts.h"
 #include "frontend/PngWriter.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/SoundPoller.h"
@@ -51,6 +52,7 @@ public:
         : engine_(engine), options_(options), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_), audio_(mixer_) {}
 
     int run() {
+        if (!sdl_.ok()) return fail(std::string("cannot start SDL: ") + SDL_GetError());
         if (auto error = window_.open("Quellbrook", options_.width, options_.height); !error.empty()) return fail(error);
         if (auto error = scene_.init(); !error.empty()) return fail(error);
         if (auto error = ui_.init(); !error.empty()) return fail(error);
@@ -76,10 +78,12 @@ private:
         while (true) {
             double frameStart = clock.seconds();
             if (!pumpEvents(input)) break;
+            input.feedDriving();
             double step = fixedSteps ? kMaxStep : std::clamp(frameStart - last, 0.0, kMaxStep);
             last = frameStart;
             engine_.runFrame(step);
             sounds_.poll(engine_.world(), engine_.app().audioPaused);
+            bursts_.update(engine_.world(), engine_.now());
             urls_.poll(engine_.app().openedUrls);
             if (engine_.app().quitRequested) break;
             draw(input);
@@ -96,7 +100,9 @@ private:
                 if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000));
             }
         }
-        if (frames > 0) Log::info("{0} frames, {1} ms of work each on average", frames, busy * 1000 / frames);
+        if (frames > 0) {
+            Log::info("{0} frames in {1} s, {2} ms of work each on average", frames, clock.seconds(), busy * 1000 / frames);
+        }
         return 0;
     }
 
@@ -123,7 +129,9 @@ private:
         glViewport(box.x, bottom, box.width, box.height);
         glScissor(box.x, bottom, box.width, box.height);
         glEnable(GL_SCISSOR_TEST);
+        view_.pixelsHigh = static_cast<float>(box.height);
         collectScene(engine_.world(), view_, frame_);
+        bursts_.draw(engine_.world(), engine_.now(), frame_);
         scene_.draw(frame_, view_);
         canvas_.clear();
         painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_);
@@ -152,6 +160,7 @@ private:
     UiRenderer ui_;
     ViewSettings view_;
     SceneFrame frame_;
+    ParticleBursts bursts_;
     UiPainter painter_;
     UiCanvas canvas_;
     Mixer mixer_;

@@ -1,11 +1,16 @@
 #include "frontend/InputRouter.h"
 
+#include "frontend/DriveInput.h"
 #include "frontend/Letterbox.h"
 
 #include "engine/Engine.h"
 
+#include "platform/VehicleInput.h"
+
 namespace qb {
 namespace {
+
+constexpr int kMouse = 0;
 
 QuitPrompt::Key promptKey(SDL_Keycode key) {
     if (key == SDLK_ESCAPE) return QuitPrompt::Key::Escape;
@@ -24,6 +29,7 @@ InputRouter::InputRouter(Engine& engine) : engine_(engine) {
 }
 
 InputRouter::~InputRouter() {
+    VehicleInput::release();
     if (pad_) SDL_GameControllerClose(pad_);
 }
 
@@ -32,30 +38,70 @@ void InputRouter::openPad(int deviceIndex) {
     pad_ = SDL_GameControllerOpen(deviceIndex);
 }
 
-void InputRouter::click(float windowX, float windowY, int windowWidth, int windowHeight) {
+std::optional<Vec2> InputRouter::canvasPoint(float windowX, float windowY) const {
+    return Letterbox::fit(windowWidth_, windowHeight_).toCanvas(windowX, windowY);
+}
+
+void InputRouter::press(int finger, float windowX, float windowY) {
+    if (prompt_.shown()) return;
+    if (auto point = canvasPoint(windowX, windowY)) VehicleInput::touchDown(finger, *point);
+}
+
+void InputRouter::drag(int finger, float windowX, float windowY) {
+    if (auto point = canvasPoint(windowX, windowY)) VehicleInput::touchMove(finger, *point);
+}
+
+// Lifting is what clicks, as a button does under a finger.
+void InputRouter::lift(int finger, float windowX, float windowY) {
+    VehicleInput::touchUp(finger);
     if (prompt_.shown()) {
         prompt_.dismiss();
         return;
     }
-    if (auto point = Letterbox::fit(windowWidth, windowHeight).toCanvas(windowX, windowY)) engine_.click(*point);
+    if (auto point = canvasPoint(windowX, windowY)) engine_.click(*point);
+}
+
+int InputRouter::fingerNumber(SDL_FingerID finger) {
+    auto [at, added] = fingers_.try_emplace(finger, nextFinger_);
+    if (added) ++nextFinger_;
+    return at->second;
 }
 
 bool InputRouter::handle(const SDL_Event& event, int windowWidth, int windowHeight) {
+    windowWidth_ = windowWidth;
+    windowHeight_ = windowHeight;
+    auto fingerX = [&](const SDL_TouchFingerEvent& f) { return f.x * static_cast<float>(windowWidth); };
+    auto fingerY = [&](const SDL_TouchFingerEvent& f) { return f.y * static_cast<float>(windowHeight); };
+    // Touches arrive as finger events of their own, never as the mouse.
+    bool mouse = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) && event.button.button == SDL_BUTTON_LEFT &&
+                 event.button.which != SDL_TOUCH_MOUSEID;
     switch (event.type) {
     case SDL_QUIT: return false;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.setFocus(true);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.setFocus(false);
-        return true;
-    case SDL_MOUSEBUTTONUP:
-        // Touches arrive as finger events of their own.
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-            click(static_cast<float>(event.button.x), static_cast<float>(event.button.y), windowWidth, windowHeight);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Nothing held stays held while the window cannot hear it let go.
+            VehicleInput::release();
+            fingers_.clear();
+            engine_.setFocus(false);
         }
         return true;
+    case SDL_MOUSEBUTTONDOWN:
+        if (mouse) press(kMouse, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (mouse) lift(kMouse, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        return true;
+    case SDL_MOUSEMOTION:
+        if ((event.motion.state & SDL_BUTTON_LMASK) && event.motion.which != SDL_TOUCH_MOUSEID) {
+            drag(kMouse, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        }
+        return true;
+    case SDL_FINGERDOWN: press(fingerNumber(event.tfinger.fingerId), fingerX(event.tfinger), fingerY(event.tfinger)); return true;
+    case SDL_FINGERMOTION: drag(fingerNumber(event.tfinger.fingerId), fingerX(event.tfinger), fingerY(event.tfinger)); return true;
     case SDL_FINGERUP:
-        click(event.tfinger.x * static_cast<float>(windowWidth), event.tfinger.y * static_cast<float>(windowHeight),
-              windowWidth, windowHeight);
+        lift(fingerNumber(event.tfinger.fingerId), fingerX(event.tfinger), fingerY(event.tfinger));
+        fingers_.erase(event.tfinger.fingerId);
         return true;
     case SDL_KEYDOWN:
         if (event.key.repeat) return true;
@@ -71,7 +117,7 @@ bool InputRouter::handle(const SDL_Event& event, int windowWidth, int windowHeig
     }
 }
 
-DriveInput InputRouter::driveInput() const {
+void InputRouter::feedDriving() const {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     DriveKeys held{.forward = keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W],
                    .backward = keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S],
@@ -82,7 +128,7 @@ DriveInput InputRouter::driveInput() const {
         pad = {axis(pad_, SDL_CONTROLLER_AXIS_LEFTX), axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT),
                axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)};
     }
-    return qb::driveInput(held, pad);
+    VehicleInput::setKeys(driveAxes(held, pad));
 }
 
 } // namespace qb

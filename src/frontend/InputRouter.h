@@ -1,11 +1,15 @@
 #pragma once
 // Feeds the window's input into the engine: clicks and taps reach the canvas through the
-// letterbox, focus changes reach Engine::setFocus, Escape asks before quitting, and the
-// keyboard and gamepads make the driving input.
-#include "frontend/DriveInput.h"
+// letterbox, a held mouse button or finger holds the on-screen driving controls, the keyboard
+// and a gamepad drive, focus changes reach Engine::setFocus, and Escape asks before quitting.
 #include "frontend/QuitPrompt.h"
 
+#include "platform/Math.h"
+
 #include <SDL.h>
+
+#include <optional>
+#include <unordered_map>
 
 namespace qb {
 
@@ -20,16 +24,24 @@ public:
 
     // Handles one event; false when the player closed the window or confirmed quitting.
     bool handle(const SDL_Event& event, int windowWidth, int windowHeight);
-    DriveInput driveInput() const;
+    // Hands the keys and the gamepad as held now to the vehicle package.
+    void feedDriving() const;
     const QuitPrompt& prompt() const { return prompt_; }
 
 private:
-    void click(float windowX, float windowY, int windowWidth, int windowHeight);
+    std::optional<Vec2> canvasPoint(float windowX, float windowY) const;
+    void press(int finger, float windowX, float windowY);
+    void drag(int finger, float windowX, float windowY);
+    void lift(int finger, float windowX, float windowY);
+    int fingerNumber(SDL_FingerID finger);
     void openPad(int deviceIndex);
 
     Engine& engine_;
     QuitPrompt prompt_;
     SDL_GameController* pad_ = nullptr;
+    std::unordered_map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 1;   // the mouse is finger 0
+    int windowWidth_ = 0, windowHeight_ = 0;
 };
 
 } // namespace qb

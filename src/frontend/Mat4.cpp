@@ -17,6 +17,17 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     return out;
 }
 
+Mat4 Mat4::affineTimes(const Mat4& o) const {
+    Mat4 out;
+    for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 3; ++row) {
+            float sum = at(row, 0) * o.at(0, col) + at(row, 1) * o.at(1, col) + at(row, 2) * o.at(2, col);
+            out.at(row, col) = col == 3 ? sum + at(row, 3) : sum;
+        }
+    }
+    return out;
+}
+
 Vec3 Mat4::transformPoint(const Vec3& p) const {
     return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
             at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
@@ -24,13 +35,15 @@ Vec3 Mat4::transformPoint(const Vec3& p) const {
 }
 
 Mat4 Mat4::pose(const Vec3& position, const Quat& rotation, const Vec3& scale) {
-    const Vec3 axes[3] = {rotation.rotate({1, 0, 0}) * scale.x, rotation.rotate({0, 1, 0}) * scale.y,
-                          rotation.rotate({0, 0, 1}) * scale.z};
+    const float w = rotation.w, x = rotation.x, y = rotation.y, z = rotation.z;
+    // The rotation's matrix, each column stretched by its axis's scale.
+    const float columns[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)},
+                                 {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)},
+                                 {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)}};
+    const float scales[3] = {scale.x, scale.y, scale.z};
     Mat4 out;
     for (int col = 0; col < 3; ++col) {
-        out.at(0, col) = axes[col].x;
-        out.at(1, col) = axes[col].y;
-        out.at(2, col) = axes[col].z;
+        for (int row = 0; row < 3; ++row) out.at(row, col) = columns[col][row] * scales[col];
     }
     out.at(0, 3) = position.x;
     out.at(1, 3) = position.y;

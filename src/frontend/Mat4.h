@@ -12,6 +12,8 @@ struct Mat4 {
     float& at(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
     float at(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
     Mat4 operator*(const Mat4& o) const;
+    // The same product when both matrices keep (0, 0, 0, 1) as their last row, as poses do.
+    Mat4 affineTimes(const Mat4& o) const;
     Vec3 transformPoint(const Vec3& p) const;
     Vec3 column(int col) const { return {at(0, col), at(1, col), at(2, col)}; }
     // The identity for a matrix that has no inverse.

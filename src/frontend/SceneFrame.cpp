@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace qb {
 namespace {
@@ -52,7 +53,8 @@ private:
         if (look.shapes.empty()) return;
         Mat4 object = Mat4::pose(pose.position, pose.rotation, pose.scale);
         for (const Shape& shape : look.shapes) {
-            Mat4 model = object * Mat4::pose(shape.offset, Quat::fromEuler(shape.euler), shape.size);
+            Quat turn = shape.euler == Vec3{} ? Quat{} : Quat::fromEuler(shape.euler);
+            Mat4 model = object.affineTimes(Mat4::pose(shape.offset, turn, shape.size));
             // A non-finite pose from bad data would draw garbage across the screen.
             if (!finite(model)) continue;
             out_.shapes[static_cast<std::size_t>(shape.kind)].push_back({model, shape.color});
@@ -82,13 +84,27 @@ std::array<Plane, 6> frustumPlanes(const Mat4& vp) {
     return planes;
 }
 
-bool outside(const std::array<Plane, 6>& planes, const ShapeInstance& shape) {
-    Vec3 centre = shape.model.column(3);
-    // Half the diagonal of the unit box, stretched by the longest axis.
-    float radius = 0.8661f * std::max({shape.model.column(0).length(), shape.model.column(1).length(),
-                                       shape.model.column(2).length()});
-    return std::any_of(planes.begin(), planes.end(),
-                       [&](const Plane& p) { return dot(p.normal, centre) + p.distance < -radius; });
+struct Culling {
+    std::array<Plane, 6> planes;
+    Vec3 eye;
+    float pixelsPerRadian;   // at the centre of the view, near enough everywhere
+    float smallest;
+
+    bool hides(const ShapeInstance& shape) const {
+        Vec3 centre = shape.model.column(3);
+        // Half the diagonal of the unit box, stretched by the longest axis.
+        auto squared = [&](int col) { return dot(shape.model.column(col), shape.model.column(col)); };
+        float radius = 0.8661f * std::sqrt(std::max({squared(0), squared(1), squared(2)}));
+        if (std::any_of(planes.begin(), planes.end(), [&](const Plane& p) { return dot(p.normal, centre) + p.distance < -radius; })) {
+            return true;
+        }
+        float distance = (centre - eye).length();
+        return distance > radius && 2 * radius / distance * pixelsPerRadian < smallest;
+    }
+};
+
+float fieldOfView(const CameraView& camera) {
+    return std::isfinite(camera.fieldOfView) ? std::clamp(camera.fieldOfView, 5.0f, 170.0f) : 60.0f;
 }
 
 } // namespace
@@ -107,8 +123,7 @@ std::size_t SceneFrame::drawn() const {
 
 Mat4 viewProjection(const CameraView& camera, const ViewSettings& settings) {
     // A camera from bad data still gives a usable view.
-    float fov = std::isfinite(camera.fieldOfView) ? std::clamp(camera.fieldOfView, 5.0f, 170.0f) : 60.0f;
-    return Mat4::perspective(fov, settings.aspect, settings.nearPlane, settings.farPlane) *
+    return Mat4::perspective(fieldOfView(camera), settings.aspect, settings.nearPlane, settings.farPlane) *
            Mat4::view(camera.position, camera.rotation);
 }
 
@@ -117,9 +132,11 @@ void collectScene(const World& world, const ViewSettings& settings, SceneFrame& 
     Collector collector(world, out);
     for (ObjectId root : world.roots()) collector.visit(root, {});
     if (!out.camera) return;
-    auto planes = frustumPlanes(viewProjection(*out.camera, settings));
+    float halfView = fieldOfView(*out.camera) * std::numbers::pi_v<float> / 360;
+    Culling culling{frustumPlanes(viewProjection(*out.camera, settings)), out.camera->position,
+                    settings.pixelsHigh / 2 / std::tan(halfView), settings.smallestPixels};
     for (auto& list : out.shapes) {
-        auto kept = std::remove_if(list.begin(), list.end(), [&](const ShapeInstance& s) { return outside(planes, s); });
+        auto kept = std::remove_if(list.begin(), list.end(), [&](const ShapeInstance& s) { return culling.hides(s); });
         out.culled += static_cast<std::size_t>(list.end() - kept);
         list.erase(kept, list.end());
     }

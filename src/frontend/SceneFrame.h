@@ -15,16 +15,16 @@ namespace qb {
 class World;
 
 struct CameraView {
-    Vec3 position;
-    Quat rotation;
+    Vec3 position{};
+    Quat rotation{};
     float fieldOfView = 60;   // vertical, degrees
     Color background{0.55f, 0.75f, 0.95f, 1};
 };
 
 // The layout the instance buffer takes: a model matrix, then the colour.
 struct ShapeInstance {
-    Mat4 model;
-    Color color;
+    Mat4 model{};
+    Color color{};
 };
 
 struct SceneFrame {
@@ -39,11 +39,14 @@ struct SceneFrame {
 struct ViewSettings {
     float aspect = 16.0f / 9.0f;
     float nearPlane = 0.3f;
-    float farPlane = 420;     // the fog has swallowed everything by then
+    float farPlane = 420;       // the fog has swallowed everything by then
+    float pixelsHigh = 720;     // the view's height on screen
+    float smallestPixels = 1;   // shapes that would cover less than this across are left out
 };
 
 // Walks the active objects: each shape of each look goes in at its world pose, and the first
-// active camera becomes the view. Shapes outside the view are culled when there is a camera.
+// active camera becomes the view. Shapes outside the view, or too small in it to see, are
+// culled when there is a camera.
 void collectScene(const World& world, const ViewSettings& settings, SceneFrame& out);
 
 Mat4 viewProjection(const CameraView& camera, const ViewSettings& settings);

@@ -6,8 +6,7 @@
 namespace qb {
 namespace {
 
-static_assert(sizeof(ShapeInstance) == 20 * sizeof(float) && std::is_standard_layout_v<ShapeInstance>);
-static_assert(sizeof(MeshVertex) == 6 * sizeof(float));
+static_assert(sizeof(BakedVertex) == 4 * sizeof(float) && std::is_standard_layout_v<BakedVertex>);
 
 constexpr float kFogStart = 120;
 constexpr float kGroundDrop = 0.08f;   // under the scenes' own floors, clear of their depth
@@ -15,38 +14,37 @@ constexpr Color kGroundColor{0.37f, 0.55f, 0.27f, 1};
 
 const char* kShapeVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in mat4 model;
-layout(location = 6) in vec4 color;
+layout(location = 1) in vec4 color;
 uniform mat4 viewProjection;
+flat out vec3 paint;
+out vec3 place;
+void main() {
+    gl_Position = viewProjection * vec4(position, 1.0);
+    paint = color.rgb;
+    place = position;
+}
+)";
+
+// Each face is lit from its own slope, found per pixel: corners need no normals and faces are
+// flat whatever a shape's scale.
+const char* kShapeFragment = R"(#version 330 core
+flat in vec3 paint;
+in vec3 place;
 uniform vec3 eye;
 uniform vec3 sunDirection;
 uniform float fogStart;
 uniform float fogEnd;
-out vec3 shade;
-out float fog;
-void main() {
-    vec4 world = model * vec4(position, 1.0);
-    gl_Position = viewProjection * world;
-    // The cofactor matrix turns normals as the inverse transpose does, and still works for a
-    // shape squashed flat.
-    mat3 m = mat3(model);
-    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
-    vec3 n = normalize(cofactor * normal * handedness);
-    float sun = max(dot(n, sunDirection), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    shade = color.rgb * (0.42 + 0.22 * sky + 0.5 * sun);
-    fog = clamp((distance(world.xyz, eye) - fogStart) / (fogEnd - fogStart), 0.0, 1.0);
-}
-)";
-
-const char* kShapeFragment = R"(#version 330 core
-in vec3 shade;
-in float fog;
 uniform vec3 fogColor;
 out vec4 pixel;
-void main() { pixel = vec4(mix(shade, fogColor, fog * fog), 1.0); }
+void main() {
+    vec3 n = normalize(cross(dFdx(place), dFdy(place)));
+    if (dot(n, eye - place) < 0.0) n = -n;
+    float sun = max(dot(n, sunDirection), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 lit = paint * (0.42 + 0.22 * sky + 0.5 * sun);
+    float fog = clamp((distance(place, eye) - fogStart) / (fogEnd - fogStart), 0.0, 1.0);
+    pixel = vec4(mix(lit, fogColor, fog * fog), 1.0);
+}
 )";
 
 const char* kSkyVertex = R"(#version 330 core
@@ -83,43 +81,26 @@ void setColor(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, 
 } // namespace
 
 SceneRenderer::~SceneRenderer() {
-    for (Batch& batch : batches_) {
-        glDeleteVertexArrays(1, &batch.vao);
-        glDeleteBuffers(1, &batch.mesh);
-    }
-    glDeleteBuffers(1, &instances_);
+    glDeleteBuffers(1, &vertices_);
+    glDeleteBuffers(1, &triangles_);
+    glDeleteVertexArrays(1, &shapeVao_);
     glDeleteVertexArrays(1, &skyVao_);
 }
 
 std::string SceneRenderer::init() {
     if (auto error = shapes_.build(kShapeVertex, kShapeFragment); !error.empty()) return "shape shader: " + error;
     if (auto error = sky_.build(kSkyVertex, kSkyFragment); !error.empty()) return "sky shader: " + error;
-    glGenBuffers(1, &instances_);
     glGenVertexArrays(1, &skyVao_);
-    for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) {
-        Batch& batch = batches_[kind];
-        std::vector<MeshVertex> mesh = shapeMesh(static_cast<Shape::Kind>(kind));
-        batch.vertices = static_cast<GLsizei>(mesh.size());
-        glGenVertexArrays(1, &batch.vao);
-        glBindVertexArray(batch.vao);
-        glGenBuffers(1, &batch.mesh);
-        glBindBuffer(GL_ARRAY_BUFFER, batch.mesh);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.size() * sizeof(MeshVertex)), mesh.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        for (GLuint column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(2 + column);
-            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance),
-                                  reinterpret_cast<void*>(column * 4 * sizeof(float)));
-            glVertexAttribDivisor(2 + column, 1);
-        }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance), reinterpret_cast<void*>(offsetof(ShapeInstance, color)));
-        glVertexAttribDivisor(6, 1);
-    }
+    glGenVertexArrays(1, &shapeVao_);
+    glBindVertexArray(shapeVao_);
+    glGenBuffers(1, &vertices_);
+    glGenBuffers(1, &triangles_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, color)));
     glBindVertexArray(0);
     return {};
 }
@@ -138,14 +119,17 @@ void SceneRenderer::drawSky(const CameraView& camera, const Mat4& viewProjection
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawBatch(std::size_t kind, const std::vector<ShapeInstance>& instances) {
-    if (instances.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(ShapeInstance));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);   // a fresh store: no wait on the last frame
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
-    glBindVertexArray(batches_[kind].vao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, batches_[kind].vertices, static_cast<GLsizei>(instances.size()));
+void SceneRenderer::drawShapes() {
+    if (baked_.triangles.empty()) return;
+    glBindVertexArray(shapeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);   // not part of the vertex array's state
+    // Fresh stores each frame: no waiting on the frame before.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked_.vertices.size() * sizeof(BakedVertex)), baked_.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked_.triangles.size() * sizeof(std::uint32_t)),
+                 baked_.triangles.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(baked_.triangles.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
@@ -175,12 +159,13 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    const auto planeKind = static_cast<std::size_t>(Shape::Kind::Plane);
-    planes_ = frame.shapes[planeKind];
-    Vec3 under{camera.position.x, -kGroundDrop, camera.position.z};
-    planes_.push_back({Mat4::pose(under, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor});
-    for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) drawBatch(kind, kind == planeKind ? planes_ : frame.shapes[kind]);
-    glBindVertexArray(0);
+    baked_.vertices.clear();
+    baked_.triangles.clear();
+    ground_.shapes[static_cast<std::size_t>(Shape::Kind::Plane)] = {
+        {Mat4::pose({camera.position.x, -kGroundDrop, camera.position.z}, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor}};
+    bakeScene(ground_, meshes_, baked_);
+    bakeScene(frame, meshes_, baked_);
+    drawShapes();
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }

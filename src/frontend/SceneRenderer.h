@@ -3,9 +3,9 @@
 // and every shape flat-shaded under one sun, fading into the haze with distance. Each shape
 // kind is one instanced draw call.
 #include "frontend/GlProgram.h"
+#include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -23,19 +23,15 @@ public:
     void draw(const SceneFrame& frame, const ViewSettings& view);
 
 private:
-    struct Batch {
-        GLuint vao = 0;
-        GLuint mesh = 0;
-        GLsizei vertices = 0;
-    };
     void drawSky(const CameraView& camera, const Mat4& viewProjection);
-    void drawBatch(std::size_t kind, const std::vector<ShapeInstance>& instances);
+    void drawShapes();
 
     GlProgram shapes_, sky_;
-    std::array<Batch, kShapeKindCount> batches_{};
-    GLuint instances_ = 0;
+    ShapeMeshes meshes_ = allShapeMeshes();
+    BakedScene baked_;
+    SceneFrame ground_;
+    GLuint shapeVao_ = 0, vertices_ = 0, triangles_ = 0;
     GLuint skyVao_ = 0;
-    std::vector<ShapeInstance> planes_;   // the scene's planes and the ground
 };
 
 } // namespace qb

@@ -2,6 +2,7 @@
 
 #include "frontend/Mat4.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -14,26 +15,31 @@ constexpr int kRoundSides = 12;
 class MeshBuilder {
 public:
     void triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
-        Vec3 n = normalize(cross(b - a, c - a));
-        for (const Vec3& p : {a, b, c}) out_.push_back({p, n});
+        for (const Vec3& p : {a, b, c}) out_.triangles.push_back(corner(p));
     }
     // Corners in counter-clockwise order seen from the side the face looks at.
     void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
         triangle(a, b, c);
         triangle(a, c, d);
     }
-    std::vector<MeshVertex> take() { return std::move(out_); }
+    ShapeMesh take() { return std::move(out_); }
 
 private:
-    std::vector<MeshVertex> out_;
+    // Corners are made by the same arithmetic wherever they recur, so equal means shared.
+    std::uint16_t corner(const Vec3& p) {
+        auto found = std::find(out_.corners.begin(), out_.corners.end(), p);
+        if (found == out_.corners.end()) found = out_.corners.insert(out_.corners.end(), p);
+        return static_cast<std::uint16_t>(found - out_.corners.begin());
+    }
+    ShapeMesh out_;
 };
 
 Vec3 onCircle(int i, float y) {
-    float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSides;
+    float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i % kRoundSides) / kRoundSides;
     return {0.5f * std::cos(angle), y, 0.5f * std::sin(angle)};
 }
 
-std::vector<MeshVertex> box() {
+ShapeMesh box() {
     MeshBuilder b;
     constexpr float h = 0.5f;
     b.quad({-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h});      // +z
@@ -45,13 +51,13 @@ std::vector<MeshVertex> box() {
     return b.take();
 }
 
-std::vector<MeshVertex> plane() {
+ShapeMesh plane() {
     MeshBuilder b;
     b.quad({-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f});
     return b.take();
 }
 
-std::vector<MeshVertex> cylinder() {
+ShapeMesh cylinder() {
     MeshBuilder b;
     const Vec3 top{0, 0.5f, 0}, bottom{0, -0.5f, 0};
     for (int i = 0; i < kRoundSides; ++i) {
@@ -64,7 +70,7 @@ std::vector<MeshVertex> cylinder() {
     return b.take();
 }
 
-std::vector<MeshVertex> cone() {
+ShapeMesh cone() {
     MeshBuilder b;
     const Vec3 apex{0, 0.5f, 0}, bottom{0, -0.5f, 0};
     for (int i = 0; i < kRoundSides; ++i) {
@@ -75,7 +81,7 @@ std::vector<MeshVertex> cone() {
     return b.take();
 }
 
-std::vector<MeshVertex> wedge() {
+ShapeMesh wedge() {
     MeshBuilder b;
     constexpr float h = 0.5f;
     const Vec3 ridgeFront{0, h, h}, ridgeBack{0, h, -h};
@@ -88,7 +94,7 @@ std::vector<MeshVertex> wedge() {
 }
 
 // An icosahedron split once: 80 faces, round enough at a distance and still plainly low-poly.
-std::vector<MeshVertex> sphere() {
+ShapeMesh sphere() {
     const float t = (1 + std::sqrt(5.0f)) / 2;
     const std::array<Vec3, 12> corners{{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}}};
@@ -110,7 +116,7 @@ std::vector<MeshVertex> sphere() {
 
 } // namespace
 
-std::vector<MeshVertex> shapeMesh(Shape::Kind kind) {
+ShapeMesh shapeMesh(Shape::Kind kind) {
     switch (kind) {
     case Shape::Kind::Box: return box();
     case Shape::Kind::Cylinder: return cylinder();

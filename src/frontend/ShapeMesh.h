@@ -1,7 +1,8 @@
 #pragma once
 // The unit meshes the looks are drawn with: every kind fits the box -0.5..0.5 on each axis
-// (a plane lies flat at y = 0), so a shape's size is its scale. Faces are flat: each triangle
-// carries its own normal, wound counter-clockwise around it.
+// (a plane lies flat at y = 0), so a shape's size is its scale. Triangles share their corners
+// and are wound counter-clockwise seen from outside; the renderer shades each face flat from
+// its own slope, so corners carry no normals.
 //   box       the whole box
 //   cylinder  axis along y
 //   sphere    a low-poly ball
@@ -12,17 +13,18 @@
 #include "platform/Math.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace qb {
 
 inline constexpr std::size_t kShapeKindCount = 6;
 
-struct MeshVertex {
-    Vec3 position;
-    Vec3 normal;
+struct ShapeMesh {
+    std::vector<Vec3> corners;
+    std::vector<std::uint16_t> triangles;   // three corner indices each
 };
 
-std::vector<MeshVertex> shapeMesh(Shape::Kind kind);
+ShapeMesh shapeMesh(Shape::Kind kind);
 
 } // namespace qb

@@ -30,7 +30,8 @@ struct SynthRecipe {
 };
 
 // Which recipe a clip name plays: its own when one has that name, else the first recipe whose
-// keyword the name holds ("menu_music" and "level_music" both play music), else a soft blip.
+// keyword the name holds in any case ("menu_music" and "LevelMusic" both play music), else a
+// soft blip.
 struct ClipMatch {
     std::string_view recipe;
     bool fallback = false;
@@ -38,6 +39,7 @@ struct ClipMatch {
 ClipMatch matchClip(std::string_view clip);
 
 SynthRecipe buildRecipe(std::string_view recipe);
+std::vector<std::string_view> recipeNames();
 
 // The sound as mono samples in -1..1.
 std::vector<float> renderRecipe(const SynthRecipe& recipe, int sampleRate);

@@ -4,6 +4,8 @@
 
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "platform/Vehicle.h"
+#include "platform/VehicleInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int kCornerSteps = 5;
 constexpr int kEllipseSides = 40;
+constexpr float kWheelLockDegrees = 120;   // the package's full lock: a third of a turn
 
 template <class T>
 const T* find(const ObjectRecord& record) {
@@ -84,9 +87,21 @@ Areas split(const CanvasRect& r, bool hasIcon, bool hasText) {
     return {{r.x, r.y + r.height * 0.06f, r.width, iconHeight}, {r.x, r.y + r.height * 0.64f, r.width, r.height * 0.32f}};
 }
 
-CanvasRect squareIn(const CanvasRect& r) {
-    float side = std::min(r.width, r.height);
+CanvasRect squareIn(const CanvasRect& r, float share) {
+    float side = std::min(r.width, r.height) * share;
     return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+}
+
+// Text on a round image keeps clear of its curved edge.
+CanvasRect insetFor(Image::Shape shape, const CanvasRect& r) {
+    float inset = r.width * (shape == Image::Shape::Circle ? 0.12f : 0.03f);
+    return {r.x + inset, r.y, r.width - 2 * inset, r.height};
+}
+
+// The on-screen steering wheel turns as far as the finger holding it has turned it.
+float turnOf(const ObjectRecord& record) {
+    const DriveControl* control = find<DriveControl>(record);
+    return control && control->role == DriveControl::Role::Wheel ? VehicleInput::wheelTurn() * kWheelLockDegrees : 0;
 }
 
 } // namespace
@@ -106,11 +121,17 @@ void UiCanvas::text(const TextBlock& block, Color color) {
     for (const CanvasRect& pixel : block.pixels) rect(pixel, color);
 }
 
-void UiCanvas::icon(const IconDrawing& drawing, const CanvasRect& box, Color color) {
+void UiCanvas::icon(const IconDrawing& drawing, const CanvasRect& box, Color color, float degrees) {
+    const float turn = degrees * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(turn), s = std::sin(turn);
     for (const IconPart& part : drawing) {
         std::vector<Vec2> points;
         points.reserve(part.polygon.size());
-        for (const Vec2& p : part.polygon) points.push_back({box.x + p.x * box.width, box.y + p.y * box.height});
+        for (const Vec2& p : part.polygon) {
+            // y points down, so this turn is clockwise on screen.
+            float dx = (p.x - 0.5f) * box.width, dy = (p.y - 0.5f) * box.height;
+            points.push_back({box.x + box.width / 2 + dx * c - dy * s, box.y + box.height / 2 + dx * s + dy * c});
+        }
         polygon(points, {color.r * part.shade, color.g * part.shade, color.b * part.shade, color.a});
     }
 }
@@ -151,10 +172,15 @@ void UiPainter::paint(const World& world, const std::vector<UiElement>& drawOrde
                     // On a coloured shape the icon takes the text's colour, or whatever stands out.
                     color = hasText ? text->color : luminance(image->color) > 0.6f ? Color{0.15f, 0.15f, 0.15f, 1} : Color{1, 1, 1, 1};
                 }
-                canvas.icon(*drawing, squareIn(areas.icon), color);
+                // Alone on a shape, an icon leaves a margin; an icon image is all icon.
+                bool framed = image->shape != Image::Shape::Icon && !hasText;
+                canvas.icon(*drawing, squareIn(areas.icon, framed ? 0.66f : 1.0f), color, turnOf(record));
             }
         }
-        if (hasText) canvas.text(layoutText(text->text, text->size, text->align, areas.text), text->color);
+        if (hasText) {
+            CanvasRect area = image && image->shape != Image::Shape::Icon ? insetFor(image->shape, areas.text) : areas.text;
+            canvas.text(layoutText(text->text, text->size, text->align, area), text->color);
+        }
     }
 }
 

@@ -29,7 +29,8 @@ public:
     void polygon(const std::vector<Vec2>& points, Color color);
     void rect(const CanvasRect& rect, Color color);
     void text(const TextBlock& block, Color color);
-    void icon(const IconDrawing& drawing, const CanvasRect& box, Color color);
+    // Turned clockwise by `degrees` about the box's centre.
+    void icon(const IconDrawing& drawing, const CanvasRect& box, Color color, float degrees = 0);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     void clear() { vertices_.clear(); }

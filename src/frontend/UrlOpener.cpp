@@ -19,7 +19,7 @@ constexpr std::size_t kMaxUrlLength = 4096;
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                      [](char want, char have) { return std::tolower(static_cast<unsigned char>(have)) == want; });
 }
 
 std::vector<pid_t>& children() {

@@ -1,6 +1,12 @@
 #include "game/GameClasses.h"
 
 #include "game/ads/Ads_Manager.h"
+#include "game/field/FamerTrigger.h"
+#include "game/field/KillAnimals.h"
+#include "game/field/PlayerCollision.h"
+#include "game/field/StartEnemies.h"
+#include "game/field/ToolsTrigger.h"
+#include "game/field/rotator.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/timecontrol.h"
@@ -18,4 +24,10 @@ void registerGameClasses(qb::ClassRegistry& registry) {
     registry.add<GameManager>("GameManager");
     registry.add<LevelManager>("LevelManager");
     registry.add<timecontrol>("timecontrol");
+    registry.add<ToolsTrigger>("ToolsTrigger");
+    registry.add<PlayerCollision>("PlayerCollision");
+    registry.add<rotator>("rotator");
+    registry.add<KillAnimals>("KillAnimals");
+    registry.add<StartEnemies>("StartEnemies");
+    registry.add<FamerTrigger>("FamerTrigger");
 }

@@ -63,7 +63,8 @@ std::vector<AdCall> AdsStandIn::takeNewCalls() {
 void AdsStandIn::setMode(Mode mode) {
     const bool becomesAuto = mode == Mode::Auto && this->mode() != Mode::Auto;
     mode_ = mode;
-    if (!engine_) return;
+    if (!Engine::running()) return;
+    bind();
     if (mode == Mode::Manual) timers_.clear();
     if (becomesAuto) adoptForAuto();
 }
@@ -76,16 +77,20 @@ AdsStandIn::Mode AdsStandIn::mode() const {
 
 bool AdsStandIn::autoMode() { return mode() == Mode::Auto; }
 
-// Everything the game does with the SDK starts here, so the first call of a run binds it.
+// Everything the game does with the SDK starts here, so the first call of a run binds it. A
+// bound stand-in sees every frame of its engine; one that has missed a frame is not listening
+// to this engine (a new one in the old one's place) and binds afresh.
 void AdsStandIn::bind() {
     Engine& engine = Engine::current();
-    if (engine_ == &engine) return;
+    if (engine_ == &engine && engine.frame() == seenFrame_) return;
+    engine.removeFrameListener(this);
     ads_.clear();
     initializations_.clear();
     queue_.clear();
     timers_.clear();
     fillCredit_ = 0;
     engine_ = &engine;
+    seenFrame_ = engine.frame();
     focused_ = engine.app().focused;
     engine.addFrameListener(this);
     if (!mode_) {
@@ -158,6 +163,7 @@ void AdsStandIn::post(const std::shared_ptr<Ads::AdObject>& target, AdEvent even
 
 void AdsStandIn::onFrameStart() {
     if (!engine_) return;
+    seenFrame_ = engine_->frame();
     if (autoMode()) {
         watchFocus();
         runDueTimers();

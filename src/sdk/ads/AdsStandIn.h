@@ -33,9 +33,9 @@ enum class AdEventKind {
 
 struct AdEvent {
     AdEventKind kind = AdEventKind::Loaded;
-    Ads::AdError error;     // LoadFailed, FailedToShow, FailedToPresent
-    Ads::Reward reward;     // Earned
-    Ads::AdValue value;     // Paid
+    Ads::AdError error{};   // LoadFailed, FailedToShow, FailedToPresent
+    Ads::Reward reward{};   // Earned
+    Ads::AdValue value{};   // Paid
 };
 
 // One call the game made, as the driver's `ads` shows it ("banner.create top-left"), with the
@@ -58,9 +58,6 @@ std::string_view formatName(AdFormat format);
 std::string_view placementName(Ads::AdPosition position);
 std::optional<Ads::AdPosition> placementFromName(std::string_view name);
 
-namespace Ads {
-struct AdObject;
-}
 // A call's journal entry: "interstitial.load", "banner.show top-left".
 std::string callEntry(const Ads::AdObject& ad, std::string_view action);
 
@@ -137,6 +134,7 @@ private:
 
     // The engine it is bound to, and what belongs to that engine's run.
     Engine* engine_ = nullptr;
+    std::uint64_t seenFrame_ = 0;
     std::vector<std::weak_ptr<Ads::AdObject>> ads_;   // in the order created
     std::vector<std::shared_ptr<Ads::AdObject>> initializations_;
     std::vector<Delivery> queue_;

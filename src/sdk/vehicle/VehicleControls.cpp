@@ -1,5 +1,4 @@
-// Stand-in for the vehicle package's control settings: it only remembers the scheme. The
-// on-screen controls that each scheme shows arrive with the driving.
+// The control scheme for the whole run, and which on-screen controls each one shows.
 #include "platform/Vehicle.h"
 
 namespace qb::VehicleControls {
@@ -11,5 +10,17 @@ ControlScheme current = ControlScheme::Buttons;
 
 void select(ControlScheme scheme) { current = scheme; }
 ControlScheme selected() { return current; }
+
+bool shows(ControlScheme scheme, const DriveControl& control) {
+    if (control.anyScheme) return true;
+    switch (control.role) {
+    case DriveControl::Role::Gas:
+    case DriveControl::Role::Brake: return true;
+    case DriveControl::Role::Left:
+    case DriveControl::Role::Right: return scheme == ControlScheme::Buttons;
+    case DriveControl::Role::Wheel: return scheme == ControlScheme::SteeringWheel;
+    }
+    return false;
+}
 
 } // namespace qb::VehicleControls

@@ -1,0 +1,78 @@
+// The front end's work per frame on a field level's worth of objects, without a GPU: gathering
+// the shapes to draw (with culling) and looking over the audio sources.
+#include "frontend/Mixer.h"
+#include "frontend/SceneFrame.h"
+#include "frontend/SoundPoller.h"
+
+#include "engine/Engine.h"
+
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Look.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+qb::Shape shape(qb::Shape::Kind kind, qb::Vec3 size) {
+    qb::Shape out;
+    out.kind = kind;
+    out.size = size;
+    return out;
+}
+
+// Patches in rows of a hundred under one parent each, seen by a chase camera from one corner.
+struct FieldScene {
+    qb::ClassRegistry classes;
+    std::unique_ptr<qb::Engine> engine;
+
+    explicit FieldScene(int patches) {
+        auto dir = std::filesystem::temp_directory_path() / "qb-bench-frontend";
+        qb::EngineOptions options;
+        options.dataDir = dir;
+        options.userDir = dir;
+        options.echoLog = false;
+        engine = std::make_unique<qb::Engine>(classes, options);
+        qb::World& world = engine->world();
+        qb::ObjectId camera = world.create("MainCamera");
+        world.get(camera).localPosition = {-5, 6, -12};
+        world.get(camera).localRotation = qb::Quat::fromEuler({14, 20, 0});
+        qb::GameObject(camera).add<qb::Camera>();
+        qb::ObjectId row;
+        for (int i = 0; i < patches; ++i) {
+            if (i % 100 == 0) row = world.create("Row");
+            qb::ObjectId patch = world.create("Patch", row);
+            world.get(patch).localPosition = {static_cast<float>(i % 100) * 1.5f, 0, static_cast<float>(i / 100) * 1.5f};
+            auto& look = qb::GameObject(patch).add<qb::Look>();
+            look.shapes.push_back(shape(qb::Shape::Kind::Plane, {1.4f, 1, 1.4f}));
+            if (i % 4 == 0) look.shapes.push_back(shape(qb::Shape::Kind::Box, {0.3f, 0.6f, 0.3f}));
+            if (i % 50 == 0) qb::GameObject(patch).add<qb::AudioSource>();
+        }
+    }
+};
+
+void BM_CollectFieldScene(benchmark::State& state) {
+    FieldScene scene(static_cast<int>(state.range(0)));
+    qb::SceneFrame frame;
+    for (auto _ : state) {
+        qb::collectScene(scene.engine->world(), {}, frame);
+        benchmark::DoNotOptimize(frame.drawn());
+    }
+    state.counters["drawn"] = static_cast<double>(frame.drawn());
+    state.counters["culled"] = static_cast<double>(frame.culled);
+}
+BENCHMARK(BM_CollectFieldScene)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+void BM_PollSoundsFieldScene(benchmark::State& state) {
+    FieldScene scene(static_cast<int>(state.range(0)));
+    qb::Mixer mixer;
+    qb::ClipLibrary clips(44100);
+    qb::SoundPoller poller(mixer, clips);
+    for (auto _ : state) poller.poll(scene.engine->world(), false);
+}
+BENCHMARK(BM_PollSoundsFieldScene)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "engine/physics/PhysicsState.h"
+
+#include "platform/GameObject.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace qb {
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<State>(engine)) {
+    state_->box2d.SetAllowSleeping(false);
+    engine_.setPhysics(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (Engine::running() && &Engine::current() == &engine_) engine_.setPhysics(nullptr);
+}
+
+void PhysicsWorld::step(double seconds) {
+    state_->prepare();
+    if (mover_) engine_.guarded("vehicle package", [&] { mover_->beforeStep(seconds); });
+    state_->advance(seconds);
+    state_->report();
+    if (mover_) engine_.guarded("vehicle package", [&] { mover_->afterStep(seconds); });
+}
+
+void PhysicsWorld::refresh() { state_->refresh(); }
+
+void PhysicsWorld::State::advance(double seconds) {
+    box2d.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
+    for (BodyEntry& entry : bodies) {
+        if (entry.free || !entry.body || !world.alive(entry.object)) continue;
+        if (entry.rigidBody->isKinematic) {
+            // Pushed by another body: it goes straight back.
+            if (!sameWithin(GroundPose{entry.body->GetPosition(), entry.body->GetAngle()}, entry.written)) {
+                entry.body->SetTransform(entry.written.position, entry.written.angle);
+            }
+            entry.body->SetLinearVelocity(b2Vec2(0, 0));
+            entry.body->SetAngularVelocity(0);
+            continue;
+        }
+        const b2Vec2 at = entry.body->GetPosition();
+        GameObject object(entry.object);
+        const Vec3 was = object.position();
+        const Vec3 euler = object.eulerAngles();
+        object.setPosition({at.x, was.y, at.y});
+        object.setEulerAngles({euler.x, angleToYaw(entry.body->GetAngle()), euler.z});
+        // Read back, so that a pose that only went through the object's own rounding does not
+        // count as moved by hand.
+        if (auto pose = groundPose(world, entry.object)) entry.written = *pose;
+    }
+}
+
+std::vector<ObjectId> PhysicsWorld::bodies() const {
+    std::vector<ObjectId> out;
+    for (const BodyEntry& entry : state_->bodies) {
+        if (!entry.free && entry.body && state_->wanted(entry.object)) out.push_back(entry.object);
+    }
+    return out;
+}
+
+std::optional<PhysicsWorld::BodyState> PhysicsWorld::body(ObjectId id) const {
+    auto found = state_->bodyOf.find(id.serial);
+    if (found == state_->bodyOf.end()) return std::nullopt;
+    const BodyEntry& entry = state_->bodies[found->second];
+    if (!entry.body || entry.object != id) return std::nullopt;
+    const b2Vec2 at = entry.body->GetPosition();
+    const b2Vec2 velocity = entry.body->GetLinearVelocity();
+    return BodyState{{at.x, at.y}, angleToYaw(entry.body->GetAngle()), {velocity.x, velocity.y},
+                     entry.rigidBody->isKinematic, entry.body->GetMass()};
+}
+
+void PhysicsWorld::setMotion(ObjectId id, Vec2 velocity, float yawRate) {
+    auto found = state_->bodyOf.find(id.serial);
+    if (found == state_->bodyOf.end()) return;
+    const BodyEntry& entry = state_->bodies[found->second];
+    if (!entry.body || entry.object != id || entry.rigidBody->isKinematic) return;
+    if (!finite(velocity) || !std::isfinite(yawRate)) return;
+    entry.body->SetLinearVelocity({velocity.x, velocity.y});
+    // Box2D turns the other way round.
+    entry.body->SetAngularVelocity(-yawRate * kDegToRad);
+}
+
+void PhysicsWorld::setMass(ObjectId id, float mass) {
+    auto found = state_->bodyOf.find(id.serial);
+    if (found == state_->bodyOf.end()) return;
+    state_->bodies[found->second].massOverride = std::isfinite(mass) && mass > 0 ? mass : 0;
+}
+
+std::optional<GroundBounds> PhysicsWorld::bounds(ObjectId id) const {
+    auto found = state_->bodyOf.find(id.serial);
+    if (found == state_->bodyOf.end()) return std::nullopt;
+    const b2Body* body = state_->bodies[found->second].body;
+    if (!body || !body->GetFixtureList()) return std::nullopt;
+    b2AABB box;
+    bool first = true;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB tight;
+        f->GetShape()->ComputeAABB(&tight, body->GetTransform(), 0);
+        if (first) {
+            box = tight;
+            first = false;
+        } else {
+            box.Combine(tight);
+        }
+    }
+    return GroundBounds{{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return state_->colliders.size() - state_->freeColliders.size(); }
+std::size_t PhysicsWorld::stillShapeCount() const { return state_->stillShapes; }
+
+} // namespace qb

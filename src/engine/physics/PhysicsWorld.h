@@ -1,0 +1,89 @@
+#pragma once
+// Physics on the ground plane (the scene's x and z, headings about y) behind the engine's
+// colliders and rigid bodies, on Box2D.
+//
+// An object with a rigid body is a moving body; its colliders and those of its descendants
+// (down to the next rigid body) are its shapes, so a tool hanging behind a tractor moves with
+// it. Every other collider is a still shape of its own. A kinematic rigid body stays a moving
+// body that the step holds exactly still, so that it keeps touching trigger volumes.
+//
+// Each fixed step: the objects' poses go in, the mover (the vehicle package) sets velocities,
+// the world steps, moving poses go back to their objects, and then the trigger events go out
+// through Engine::deliverTrigger: enter when a contact begins, stay on every step while it
+// touches (the first included), leave when it ends, in that order of passes. A collider
+// disabled, or whose object is deactivated or destroyed, ends its contacts without a leave.
+//
+// Colliders are found when objects come or go (a scene load). Only moving bodies are looked at
+// every step; a still collider is looked at when a moving body comes near it, and otherwise in
+// a slow sweep, so one that is moved far from every moving body is noticed within a second.
+#include "engine/Engine.h"
+
+#include "platform/Math.h"
+#include "platform/ObjectId.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qb {
+
+// Ground-plane box, world x and z.
+struct GroundBounds {
+    Vec2 min, max;
+};
+
+class PhysicsWorld : public PhysicsSystem {
+public:
+    // Whatever moves bodies by hand. Each step calls it after the objects' poses went in and
+    // before the world steps, and again after the trigger events are out.
+    class Mover {
+    public:
+        virtual ~Mover() = default;
+        virtual void beforeStep(double seconds) = 0;
+        virtual void afterStep(double seconds) = 0;
+    };
+
+    struct BodyState {
+        Vec2 position;        // world x, z
+        float heading = 0;    // degrees about y
+        Vec2 velocity;        // metres per second along x, z
+        bool held = false;    // kinematic: the step keeps it still
+        float mass = 0;       // kilograms
+    };
+
+    // Becomes the engine's physics until destroyed.
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void step(double seconds) override;
+    void setMover(Mover* mover) { mover_ = mover; }
+
+    // Finds the colliders of objects that came since the last look; each step does it first.
+    void refresh();
+
+    // The moving bodies in the world now (active, not being destroyed), in scene order.
+    std::vector<ObjectId> bodies() const;
+    std::optional<BodyState> body(ObjectId id) const;
+    // Velocity and turn rate (degrees per second about y) for the coming step; a held body
+    // ignores it.
+    void setMotion(ObjectId id, Vec2 velocity, float yawRate);
+    // Replaces the rigid body's mass while set; 0 gives it back.
+    void setMass(ObjectId id, float mass);
+    // Where the body's shapes lie, trigger volumes included.
+    std::optional<GroundBounds> bounds(ObjectId id) const;
+
+    // For tests and benchmarks: colliders registered, and still shapes made in the world.
+    std::size_t colliderCount() const;
+    std::size_t stillShapeCount() const;
+
+    struct State;
+
+private:
+    Engine& engine_;
+    Mover* mover_ = nullptr;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace qb

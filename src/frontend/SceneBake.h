@@ -1,0 +1,32 @@
+#pragma once
+// The frame's shapes baked into one vertex list in world space, ready for a single draw call.
+// llvmpipe walks an instanced draw instance by instance, at a cost per instance that a field of
+// thousands of patches cannot pay; one long list it takes in its stride.
+#include "frontend/SceneFrame.h"
+#include "frontend/ShapeMesh.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qb {
+
+struct BakedVertex {
+    Vec3 position;
+    std::uint32_t color = 0;   // RGBA, one byte each, red first in memory
+};
+
+struct BakedScene {
+    std::vector<BakedVertex> vertices;
+    std::vector<std::uint32_t> triangles;   // three vertex indices each
+};
+
+using ShapeMeshes = std::array<ShapeMesh, kShapeKindCount>;
+ShapeMeshes allShapeMeshes();
+
+// Appends every shape of the frame to `out`, each corner at its world position.
+void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out);
+
+std::uint32_t packColor(const Color& color);
+
+} // namespace qb

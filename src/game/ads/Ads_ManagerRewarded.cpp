@@ -1,0 +1,110 @@
+// Rewarded videos: one loaded at a time, shown for the coin store's packs, and the reward paid
+// 0.2 seconds of real time after the SDK reports it earned, according to `videoCondition`.
+#include "game/ads/Ads_Manager.h"
+
+#include "game/menu/GUIManager.h"
+
+#include "platform/Log.h"
+
+#include <array>
+
+namespace {
+
+// Real time, so the reward also comes while the game stands still.
+constexpr double kRewardWait = 0.2;
+
+struct PackReward {
+    VideoCondition condition;
+    void (GUIManager::*pay)();
+};
+constexpr std::array<PackReward, 3> kPackRewards{{
+    {VideoCondition::StoreReward200Coins, &GUIManager::Store200CoinsReward},
+    {VideoCondition::StoreReward500Coins, &GUIManager::Store500CoinsReward},
+    {VideoCondition::StoreReward1000Coins, &GUIManager::Store1000CoinsReward},
+}};
+
+} // namespace
+
+void Ads_Manager::RequestReward() {
+    try {
+        requestRewardedVideo();
+    } catch (const qb::Failure& failure) {
+        qb::Log::error("{0}", failure.what());
+    }
+}
+
+// A failure on the way leaves `reqRewardedAdVideo` set, so the next request tries again.
+void Ads_Manager::requestRewardedVideo() {
+    if (!reqRewardedAdVideo) return;
+    rewardedAd = {};
+    rewardedAd = qb::Ads::RewardedAd::create(rewardedID);
+    rewardedAd.onLoaded([this] { loadSucceeded(kRewardedLoad); });
+    rewardedAd.onFailedToShow([this](const qb::Ads::AdError& error) { HandleRewardedAdFailedToShow(error); });
+    rewardedAd.onEarnedReward([this](const qb::Ads::Reward& reward) { HandleUserEarnedReward(reward); });
+    rewardedAd.onClosed([this] { HandleRewardedAdClosed(); });
+    rewardedAd.onLoadFailed([this](const qb::Ads::AdError&) { loadFailed(kRewardedLoad); });
+    rewardedAd.load(CreateAdRequest());
+    reqRewardedAdVideo = false;
+}
+
+// No reachability check: the store makes its own. A press that shows nothing leaves the
+// store's `videoCondition` in place.
+void Ads_Manager::ShowFelmoRewardedVideoAd() {
+    try {
+        showRewardedIfLoaded();
+    } catch (const qb::Failure& failure) {
+        qb::Log::error("show rewarded ads{0}", failure.what());
+    }
+}
+
+void Ads_Manager::UserChoseToWatchAd() {
+    try {
+        if (!IsInternetConnection()) return;
+        showRewardedIfLoaded();
+    } catch (const qb::Failure& failure) {
+        qb::Log::error("{0}", failure.what());
+    }
+}
+
+void Ads_Manager::showRewardedIfLoaded() {
+    if (!CheckInitialization()) return;
+    if (rewardedAd.isLoaded()) rewardedAd.show();
+}
+
+// The next video is asked for at once: otherwise none would come until one was shown and closed.
+void Ads_Manager::HandleRewardedAdFailedToShow(const qb::Ads::AdError&) {
+    videoCondition = VideoCondition::none;
+    reqRewardedAdVideo = true;
+    RequestReward();
+}
+
+// What is paid depends on `videoCondition` alone, not on the reward the SDK names.
+void Ads_Manager::HandleUserEarnedReward(const qb::Ads::Reward&) { startRoutine(giveReward()); }
+
+void Ads_Manager::HandleRewardedAdClosed() {
+    reqRewardedAdVideo = true;
+    RequestReward();
+}
+
+qb::Routine Ads_Manager::giveReward() {
+    co_await qb::waitRealSeconds(kRewardWait);
+    GetReward();
+}
+
+void Ads_Manager::GetReward() {
+    try {
+        for (const PackReward& pack : kPackRewards) {
+            if (pack.condition == videoCondition) (GUIManager::instance.get().*pack.pay)();
+        }
+    } catch (const qb::Failure& failure) {
+        qb::Log::error("{0}", failure.what());
+    }
+    videoCondition = VideoCondition::none;
+}
+
+void Ads_Manager::GetReward_Failed() { videoCondition = VideoCondition::none; }
+
+void Ads_Manager::Remove_No_Ad_Panel_arcade() { videoCondition = VideoCondition::none; }
+
+// Offered to the scene data's buttons; there is no warning to check.
+void Ads_Manager::checkNo_AdWarnign() {}

@@ -1,0 +1,46 @@
+#include "game/field/KillAnimals.h"
+
+#include "game/field/StartEnemies.h"
+#include "game/level/GameManager.h"
+
+#include "platform/Animator.h"
+#include "platform/Failure.h"
+#include "platform/Physics.h"
+
+namespace {
+
+constexpr double kDieDelay = 1;
+constexpr double kRemoveDelay = 2;    // after "Die" starts
+constexpr double kCountOffDelay = 2;  // after the creature is gone
+
+} // namespace
+
+// The box collider goes off first, so a creature is taken once; one without a box is never taken.
+void KillAnimals::onTriggerEnter(qb::GameObject other) {
+    qb::catchAll([&] {
+        if (!other.compareTag("Creature")) return;
+        other.get<qb::BoxCollider>().enabled = false;
+        startRoutine(RemoveEnemy(other));
+    });
+}
+
+// No guard: a creature without child 0 or its animator stops here, logged, and is never counted.
+qb::Routine KillAnimals::RemoveEnemy(qb::GameObject col) {
+    co_await qb::waitSeconds(kDieDelay);
+    col.child(0).get<qb::Animator>().play("Die");
+    co_await qb::waitSeconds(kRemoveDelay);
+    col.destroy();
+    callLater("LvlCom", kCountOffDelay);
+}
+
+// Only the count reaching exactly 0 completes, so extra creatures take it below 0 and no further.
+void KillAnimals::LvlCom() {
+    qb::catchAll([&] {
+        --StartEnemies::EnemyCount;
+        if (StartEnemies::EnemyCount == 0) GameManager::instance->LvlComAnim();
+    });
+}
+
+void KillAnimals::reflect(qb::ClassBuilder<KillAnimals>& c) {
+    c.operation("LvlCom", &KillAnimals::LvlCom, {.catchAll = true, .isPublic = false});
+}

@@ -1,0 +1,84 @@
+// PlayerCollision: what the vehicle runs into, and its table of fields and operations.
+#include "game/field/PlayerCollision.h"
+
+#include "game/level/GameManager.h"
+#include "game/level/LevelManager.h"
+
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Failure.h"
+#include "platform/Physics.h"
+
+namespace {
+
+constexpr double kCoinRemovalDelay = 0.7;
+constexpr double kCompleteMenuDelay = 2;
+
+} // namespace
+
+void PlayerCollision::onCreate() {
+    qb::catchAll([&] { instance.publish(this); });
+}
+
+void PlayerCollision::onTriggerEnter(qb::GameObject other) {
+    qb::catchAll([&] {
+        if (other.compareTag("Coin")) {
+            collectCoin(other);
+        } else if (other.compareTag("Finish")) {
+            reachFinish();
+        } else if (other.compareTag("Feild")) {
+            LevelManager::instance->Tractor.get<qb::Animator>().play("circle");
+        } else if (other.compareTag("Horse")) {
+            other.get<qb::AudioSource>().playOneShot(Horse);
+        }
+    });
+}
+
+// The coin's own source plays first: a coin without one fails there, so it is neither credited
+// nor removed.
+void PlayerCollision::collectCoin(qb::GameObject coinObject) {
+    coinObject.get<qb::AudioSource>().playOneShot(coin);
+    GameManager::instance->set_coins();
+    coinObject.get<qb::Collider>().enabled = false;
+    startRoutine(RemoveCoin(coinObject));
+}
+
+// No guard: a failure here ends the routine and the engine logs it.
+qb::Routine PlayerCollision::RemoveCoin(qb::GameObject col) {
+    co_await qb::waitSeconds(kCoinRemovalDelay);
+    col.destroy();
+}
+
+void PlayerCollision::reachFinish() {
+    if (!claimFinish()) return;
+    LevelManager::instance->Tractor.get<qb::RigidBody>().isKinematic = true;
+    compsound.setActive(true);
+    Confetti.setActive(true);
+    Controls.setActive(false);
+    callLater("completeMenu", kCompleteMenuDelay);
+}
+
+bool PlayerCollision::claimFinish() {
+    if (finishClaimed_) return false;
+    finishClaimed_ = true;
+    return true;
+}
+
+void PlayerCollision::reflect(qb::ClassBuilder<PlayerCollision>& c) {
+    c.field("fadepanel", &PlayerCollision::fadepanel);
+    c.field("compsound", &PlayerCollision::compsound);
+    c.field("Controls", &PlayerCollision::Controls);
+    c.field("Confetti", &PlayerCollision::Confetti);
+    c.field("coin", &PlayerCollision::coin);
+    c.field("Horse", &PlayerCollision::Horse);
+    c.instance(&PlayerCollision::instance);
+
+    constexpr qb::OperationDef kGuarded{.catchAll = true};
+    constexpr qb::OperationDef kPrivate{.catchAll = true, .isPublic = false};
+    c.operation("completeMenu", &PlayerCollision::completeMenu, kGuarded);
+    c.operation("failMenu", &PlayerCollision::failMenu, kGuarded);
+    c.operation("offPanel", &PlayerCollision::offPanel, kGuarded);
+    c.operation("LvlCom", &PlayerCollision::LvlCom, kPrivate);
+    c.operation("CallComplete", &PlayerCollision::CallComplete, kPrivate);
+    c.operation("LvlFail", &PlayerCollision::LvlFail, kPrivate);
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Instance.h"
+#include "platform/List.h"
+#include "platform/Reflection.h"
+
+// States how many creatures a hunting level holds: the length of `Enemy` becomes the count that
+// KillAnimals takes down.
+class StartEnemies : public qb::Behaviour {
+public:
+    qb::List<qb::GameObject> Enemy;   // only its length is used
+    static inline int EnemyCount = 0;  // creatures still to clear; outlives the scene
+    static inline qb::Instance<StartEnemies> instance;
+
+    void onCreate() override;
+    void onFirstFrame() override;
+
+    static void reflect(qb::ClassBuilder<StartEnemies>& c);
+};

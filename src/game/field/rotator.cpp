@@ -1,0 +1,16 @@
+#include "game/field/rotator.h"
+
+#include "platform/Failure.h"
+#include "platform/Time.h"
+
+namespace {
+
+constexpr float kDegreesPerSecond = 20;
+
+} // namespace
+
+void rotator::onEveryFrame() {
+    qb::catchAll([&] { gameObject().rotate({0, kDegreesPerSecond * qb::Time::delta(), 0}); });
+}
+
+void rotator::reflect(qb::ClassBuilder<rotator>&) {}

@@ -1,0 +1,135 @@
+#include "sdk/vehicle/VehiclePackage.h"
+
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/VehicleInput.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+namespace qb {
+namespace {
+
+VehiclePackage* installed = nullptr;
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+Vec2 headingVector(float degrees) { return {std::sin(degrees * kDegToRad), std::cos(degrees * kDegToRad)}; }
+
+} // namespace
+
+VehiclePackage::VehiclePackage(Engine& engine, PhysicsWorld& physics) : engine_(engine), physics_(physics) {
+    assert(installed == nullptr && "one vehicle package at a time");
+    installed = this;
+    physics_.setMover(this);
+    engine_.addFrameListener(this);
+}
+
+VehiclePackage::~VehiclePackage() {
+    physics_.setMover(nullptr);
+    if (Engine::running() && &Engine::current() == &engine_) engine_.removeFrameListener(this);
+    installed = nullptr;
+}
+
+VehiclePackage* VehiclePackage::running() {
+    return installed && Engine::running() && &Engine::current() == &installed->engine_ ? installed : nullptr;
+}
+
+Handling VehiclePackage::handlingOf(GameObject vehicle, float& mass) {
+    const Vehicle* chosen = &vehicle.get<Vehicle>();
+    for (int i = 0; i < vehicle.childCount(); ++i) {
+        GameObject model = vehicle.child(i);
+        const auto* own = model.tryGet<Vehicle>();
+        if (own && model.activeSelf() && !model.has<RigidBody>()) {
+            chosen = own;
+            break;
+        }
+    }
+    mass = chosen->mass;
+    return {chosen->topSpeed, chosen->acceleration, chosen->turnRate, chosen->onFoot};
+}
+
+ObjectId VehiclePackage::steered() const {
+    ObjectId first;
+    for (ObjectId id : physics_.bodies()) {
+        const auto* vehicle = GameObject(id).tryGet<Vehicle>();
+        if (!vehicle) continue;
+        if (vehicle->onFoot) return id;
+        if (!first.assigned()) first = id;
+    }
+    return first;
+}
+
+void VehiclePackage::beforeStep(double seconds) {
+    const ObjectId player = steered();
+    const DriveAxes input = VehicleInput::current();
+    for (ObjectId id : physics_.bodies()) {
+        GameObject object(id);
+        if (!object.has<Vehicle>()) continue;
+        float mass = 0;
+        const Handling handling = handlingOf(object, mass);
+        physics_.setMass(id, mass);
+        auto& [owner, state] = driving_[id.serial];
+        owner = id;
+        auto body = physics_.body(id);
+        if (!body || body->held) {
+            state = DriveState{};
+            continue;
+        }
+        const Vec2 forward = headingVector(body->heading);
+        const float speed = body->velocity.x * forward.x + body->velocity.y * forward.y;
+        const DriveStep next = driveStep(handling, id == player ? input : DriveAxes{}, speed, state, static_cast<float>(seconds));
+        physics_.setMotion(id, {forward.x * next.speed, forward.y * next.speed}, next.yawRate);
+    }
+}
+
+void VehiclePackage::afterStep(double seconds) { follow(seconds); }
+
+void VehiclePackage::onFrameStart() {
+    findComponents();
+    showSchemeControls();
+    follow(0);
+}
+
+void VehiclePackage::findComponents() {
+    physics_.refresh();
+    World& world = engine_.world();
+    const SceneWatch::Change change = watch_.look(world);
+    if (change == SceneWatch::Change::None) return;
+    auto dead = [&](ObjectId id) { return !world.alive(id); };
+    std::erase_if(cameras_, dead);
+    std::erase_if(controls_, dead);
+    if (change == SceneWatch::Change::More) {
+        cameras_.clear();
+        controls_.clear();
+        for (ObjectId root : world.roots()) {
+            world.walk(root, [&](ObjectId id) {
+                GameObject object(id);
+                if (object.has<ChaseCamera>()) cameras_.push_back(id);
+                if (object.has<DriveControl>()) controls_.push_back(id);
+            });
+        }
+        // New controls start as the scene has them.
+        shown_.reset();
+    }
+    std::erase_if(follows_, [&](const auto& item) {
+        return std::none_of(cameras_.begin(), cameras_.end(), [&](ObjectId c) { return c.serial == item.first; });
+    });
+    std::erase_if(driving_, [&](const auto& item) { return dead(item.second.first); });
+}
+
+void VehiclePackage::showSchemeControls() {
+    const ControlScheme scheme = VehicleControls::selected();
+    if (shown_ == scheme) return;
+    shown_ = scheme;
+    for (ObjectId id : controls_) {
+        GameObject control(id);
+        if (!control.alive()) continue;
+        const bool show = VehicleControls::shows(scheme, control.get<DriveControl>());
+        if (control.activeSelf() != show) control.setActive(show);
+    }
+}
+
+} // namespace qb

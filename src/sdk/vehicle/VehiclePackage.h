@@ -1,0 +1,65 @@
+#pragma once
+// The vehicle package on top of the physics: each step it drives what the player steers (and
+// lets every other vehicle roll to a stop), then moves the chase cameras after it. At the start
+// of every frame it shows the on-screen controls of the selected scheme and puts a chase camera
+// that has nothing to follow yet behind its vehicle, so a frozen level already looks right.
+#include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SceneWatch.h"
+
+#include "platform/Vehicle.h"
+
+#include "sdk/vehicle/DriveModel.h"
+
+#include <optional>
+#include <utility>
+#include <unordered_map>
+#include <vector>
+
+namespace qb {
+
+class VehiclePackage : public PhysicsWorld::Mover, public FrameListener {
+public:
+    // Joins `physics` and the engine's frame until destroyed; one at a time.
+    VehiclePackage(Engine& engine, PhysicsWorld& physics);
+    ~VehiclePackage() override;
+    VehiclePackage(const VehiclePackage&) = delete;
+    VehiclePackage& operator=(const VehiclePackage&) = delete;
+
+    // The package of the running engine, if one has joined it.
+    static VehiclePackage* running();
+
+    void beforeStep(double seconds) override;
+    void afterStep(double seconds) override;
+    void onFrameStart() override;
+
+    // What the player steers now: the one on foot while one walks, else the first vehicle in
+    // the scene; unassigned when nothing drivable is about.
+    ObjectId steered() const;
+    // The handling a vehicle drives with now: its active model's, else its own.
+    static Handling handlingOf(GameObject vehicle, float& mass);
+
+private:
+    struct Follow {
+        ObjectId target;
+        Vec3 lastTarget;
+        float distance = 0;
+    };
+
+    void findComponents();
+    void showSchemeControls();
+    void follow(double seconds);
+    void followWith(GameObject camera, ChaseCamera& chase, ObjectId target, double seconds);
+    float focusDistance(GameObject camera, const ChaseCamera& chase, ObjectId target) const;
+
+    Engine& engine_;
+    PhysicsWorld& physics_;
+    SceneWatch watch_;
+    std::vector<ObjectId> cameras_;
+    std::vector<ObjectId> controls_;
+    std::optional<ControlScheme> shown_;
+    std::unordered_map<std::uint64_t, std::pair<ObjectId, DriveState>> driving_;   // by object serial
+    std::unordered_map<std::uint64_t, Follow> follows_;       // by camera serial
+};
+
+} // namespace qb

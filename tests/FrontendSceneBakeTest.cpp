@@ -1,0 +1,61 @@
+// The frame's shapes baked into one world-space vertex list for a single draw call.
+#include "frontend/SceneBake.h"
+
+#include <gtest/gtest.h>
+
+using qb::Shape;
+using qb::Vec3;
+
+namespace {
+
+qb::SceneFrame frameWith(Shape::Kind kind, const qb::Mat4& model, qb::Color color) {
+    qb::SceneFrame frame;
+    frame.shapes[static_cast<std::size_t>(kind)].push_back({model, color});
+    return frame;
+}
+
+Vec3 facing(const qb::BakedScene& baked, std::size_t triangle) {
+    const Vec3& a = baked.vertices[baked.triangles[triangle * 3]].position;
+    const Vec3& b = baked.vertices[baked.triangles[triangle * 3 + 1]].position;
+    const Vec3& c = baked.vertices[baked.triangles[triangle * 3 + 2]].position;
+    return qb::cross(b - a, c - a);
+}
+
+TEST(SceneBakeList, ShapesLandAtTheirWorldCornersWithTheirColourAndTheirOwnIndices) {
+    const auto meshes = qb::allShapeMeshes();
+    qb::SceneFrame frame = frameWith(Shape::Kind::Box, qb::Mat4::pose({10, 0, 0}, {}, {2, 2, 2}), {1, 0.5f, 0, 1});
+    frame.shapes[static_cast<std::size_t>(Shape::Kind::Plane)].push_back({qb::Mat4::pose({0, 1, 0}, {}, {4, 1, 4}), {0, 0, 1, 1}});
+    qb::BakedScene baked;
+    qb::bakeScene(frame, meshes, baked);
+    const auto& box = meshes[static_cast<std::size_t>(Shape::Kind::Box)];
+    const auto& plane = meshes[static_cast<std::size_t>(Shape::Kind::Plane)];
+    ASSERT_EQ(baked.vertices.size(), box.corners.size() + plane.corners.size());
+    ASSERT_EQ(baked.triangles.size(), box.triangles.size() + plane.triangles.size());
+    for (std::size_t i = 0; i < box.corners.size(); ++i) {
+        EXPECT_EQ(baked.vertices[i].position, (Vec3{10, 0, 0} + box.corners[i] * 2));
+        EXPECT_EQ(baked.vertices[i].color, qb::packColor({1, 0.5f, 0, 1}));
+    }
+    for (std::size_t i = box.triangles.size(); i < baked.triangles.size(); ++i) {
+        EXPECT_GE(baked.triangles[i], box.corners.size()) << "the plane's triangles use the plane's corners";
+    }
+}
+
+TEST(SceneBakeList, AMirroredShapeKeepsItsFacesTurnedOutwards) {
+    const auto meshes = qb::allShapeMeshes();
+    qb::BakedScene plain, mirrored;
+    qb::bakeScene(frameWith(Shape::Kind::Wedge, qb::Mat4::pose({}, {}, {1, 1, 1}), {}), meshes, plain);
+    qb::bakeScene(frameWith(Shape::Kind::Wedge, qb::Mat4::pose({}, {}, {-1, 1, 1}), {}), meshes, mirrored);
+    ASSERT_EQ(plain.triangles.size(), mirrored.triangles.size());
+    for (std::size_t t = 0; t < plain.triangles.size() / 3; ++t) {
+        const Vec3& a = mirrored.vertices[mirrored.triangles[t * 3]].position;
+        EXPECT_GT(qb::dot(facing(mirrored, t), a), -1e-5f) << "triangle " << t << " turned inwards";
+    }
+}
+
+TEST(SceneBakeList, ColoursPackAsBytesAndOutOfRangeChannelsAreClamped) {
+    EXPECT_EQ(qb::packColor({1, 0, 0, 1}), 0xFF0000FFu);
+    EXPECT_EQ(qb::packColor({0, 0, 1, 0.5f}), 0x80FF0000u);
+    EXPECT_EQ(qb::packColor({2, -1, std::numeric_limits<float>::quiet_NaN(), 1}), 0xFF0000FFu);
+}
+
+} // namespace

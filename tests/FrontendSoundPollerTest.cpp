@@ -1,0 +1,168 @@
+// Sounds reaching the speakers: the mixer's voices, and the poller that starts what the scene's
+// audio sources were asked to play and stops it with its object.
+#include "support/EngineFixture.h"
+
+#include "frontend/Mixer.h"
+#include "frontend/SoundPoller.h"
+
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+
+#include <limits>
+
+using qb::Json;
+using qb::Mixer;
+using qb::SoundKey;
+
+namespace {
+
+qb::Samples constant(float value, std::size_t count) { return std::make_shared<const std::vector<float>>(count, value); }
+
+std::vector<float> mixed(Mixer& mixer, int frames, int channels = 2) {
+    std::vector<float> out(static_cast<std::size_t>(frames * channels), 99.0f);
+    mixer.mix(out.data(), frames, channels);
+    return out;
+}
+
+TEST(SoundMixer, VoicesAddUpAtTheirSourcesVolumeOnEveryChannel) {
+    Mixer mixer;
+    mixer.play({1, 0}, constant(0.5f, 100), 1, false);
+    mixer.play({2, 0}, constant(0.25f, 100), 0.5f, false);
+    auto out = mixed(mixer, 4);
+    const float expected = (0.5f + 0.125f) * 0.8f;   // under the master volume
+    for (float s : out) EXPECT_FLOAT_EQ(s, expected);
+    mixer.setVolume({2, 0}, 0);
+    EXPECT_FLOAT_EQ(mixed(mixer, 1)[0], 0.4f);
+}
+
+TEST(SoundMixer, OneShotsEndLoopsWrapAndPausingHoldsThePlace) {
+    Mixer mixer;
+    mixer.play({1, 0}, constant(0.5f, 3), 1, false);
+    mixer.play({2, 0}, std::make_shared<const std::vector<float>>(std::vector<float>{0.1f, 0.2f}), 1, true);
+    auto out = mixed(mixer, 5, 1);
+    const float m = 0.8f;
+    EXPECT_FLOAT_EQ(out[0], (0.5f + 0.1f) * m);
+    EXPECT_FLOAT_EQ(out[2], (0.5f + 0.1f) * m) << "the loop wrapped";
+    EXPECT_FLOAT_EQ(out[3], 0.2f * m) << "the one-shot ended";
+    EXPECT_EQ(mixer.voices(), 1u);
+
+    mixer.setPaused(true);
+    for (float s : mixed(mixer, 3, 1)) EXPECT_EQ(s, 0);
+    mixer.setPaused(false);
+    EXPECT_FLOAT_EQ(mixed(mixer, 1, 1)[0], 0.2f * m) << "it goes on where it stopped";
+}
+
+TEST(SoundMixer, StoppingASourceSilencesItAndOnlyIt) {
+    Mixer mixer;
+    mixer.play({1, 0}, constant(0.5f, 100), 1, true);
+    mixer.play({1, 0}, constant(0.5f, 100), 1, false);
+    mixer.play({1, 1}, constant(0.5f, 100), 1, false);
+    mixer.stopLoops({1, 0});
+    EXPECT_EQ(mixer.voicesOf({1, 0}), 1u);
+    mixer.stop({1, 0});
+    EXPECT_EQ(mixer.voicesOf({1, 0}), 0u);
+    EXPECT_EQ(mixer.voicesOf({1, 1}), 1u);
+}
+
+TEST(SoundMixer, BadVolumesAndFullVoiceListsStayHarmless) {
+    Mixer mixer;
+    mixer.play({1, 0}, constant(0.5f, 10), std::numeric_limits<float>::quiet_NaN(), false);
+    mixer.play({2, 0}, constant(0.5f, 10), 7, false);
+    EXPECT_FLOAT_EQ(mixed(mixer, 1, 1)[0], 0.5f * 0.8f) << "not a number is silence, above 1 is 1";
+    mixer.play({3, 0}, nullptr, 1, false);
+    mixer.play({3, 0}, constant(0, 0), 1, false);
+    EXPECT_EQ(mixer.voicesOf({3, 0}), 0u);
+
+    Mixer full;
+    full.play({9, 0}, constant(0.1f, 1000), 1, true);
+    for (std::uint64_t i = 0; i < Mixer::kMaxVoices + 5; ++i) full.play({10 + i, 0}, constant(0.1f, 1000), 1, false);
+    EXPECT_EQ(full.voices(), Mixer::kMaxVoices);
+    EXPECT_EQ(full.voicesOf({9, 0}), 1u) << "the loop keeps its place";
+    EXPECT_EQ(full.voicesOf({10, 0}), 0u) << "the oldest one-shot made room";
+    std::vector<float> out(8, 0);
+    full.mix(out.data(), 4, 2);
+    for (float s : out) EXPECT_LE(s, 1.0f) << "the sum is kept in range";
+}
+
+class SoundPollerScene : public EngineFixture {
+protected:
+    void SetUp() override {
+        startEngine();
+        auto roots = loadJson(Json::parse(R"({"objects": [
+          {"name": "Music", "components": {"audio": {"clip": "menu_music", "loop": true, "volume": 0.6}}},
+          {"name": "Effects", "components": {"audio": {"clip": "button_click"}}}]})"));
+        music = roots[0];
+        effects = roots[1];
+    }
+    qb::AudioSource& source(qb::ObjectId id) { return qb::GameObject(id).get<qb::AudioSource>(); }
+    SoundKey key(qb::ObjectId id) { return {id.serial, 0}; }
+    void poll(bool paused = false) { poller.poll(engine->world(), paused); }
+
+    qb::ObjectId music, effects;
+    Mixer mixer;
+    qb::ClipLibrary clips{8000};
+    qb::SoundPoller poller{mixer, clips};
+};
+
+TEST_F(SoundPollerScene, OnlyClipsPlayedSinceTheLastLookStart) {
+    poll();
+    EXPECT_EQ(mixer.voices(), 0u);
+    source(effects).play();
+    source(effects).playOneShot("coin_chime");
+    poll();
+    EXPECT_EQ(mixer.voicesOf(key(effects)), 2u);
+    mixer.stop(key(effects));
+    poll();
+    EXPECT_EQ(mixer.voicesOf(key(effects)), 0u) << "nothing new, nothing started again";
+}
+
+TEST_F(SoundPollerScene, ALoopRunsWhileItsSourcePlaysAndFollowsItsVolume) {
+    source(music).play();
+    poll();
+    ASSERT_EQ(mixer.voicesOf(key(music)), 1u);
+    std::vector<float> loud(400), quiet(400);
+    mixer.mix(loud.data(), 400, 1);
+    source(music).volume = 0;
+    poll();
+    mixer.mix(quiet.data(), 400, 1);
+    EXPECT_TRUE(std::any_of(loud.begin(), loud.end(), [](float s) { return s != 0; }));
+    EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](float s) { return s == 0; })) << "music turned off";
+
+    source(music).play();
+    poll();
+    EXPECT_EQ(mixer.voicesOf(key(music)), 1u) << "playing again restarts, it does not double";
+    source(music).stop();
+    poll();
+    EXPECT_EQ(mixer.voicesOf(key(music)), 0u);
+}
+
+TEST_F(SoundPollerScene, SoundsOfADestroyedObjectStop) {
+    source(music).play();
+    source(effects).play();
+    poll();
+    qb::GameObject(music).destroy();
+    frames(1);
+    poll();
+    EXPECT_EQ(mixer.voicesOf(key(music)), 0u);
+    EXPECT_EQ(mixer.voicesOf(key(effects)), 1u);
+}
+
+TEST_F(SoundPollerScene, PausedAudioIsSilentAndAFloodOfClipsPlaysOnlyTheLatest) {
+    for (int i = 0; i < 50; ++i) source(effects).play();
+    poll(true);
+    EXPECT_EQ(mixer.voicesOf(key(effects)), qb::SoundPoller::kMaxNewPerFrame);
+    std::vector<float> out(64, 1);
+    mixer.mix(out.data(), 64, 1);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0; }));
+}
+
+TEST_F(SoundPollerScene, AClipWithNoSoundOfItsOwnBlipsAndIsReportedOnce) {
+    source(effects).playOneShot("mystery");
+    source(effects).playOneShot("mystery");
+    poll();
+    EXPECT_EQ(mixer.voicesOf(key(effects)), 2u);
+    auto lines = engine->log().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.find("'mystery'") != std::string::npos; }), 1);
+}
+
+} // namespace

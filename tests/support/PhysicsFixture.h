@@ -1,0 +1,88 @@
+#pragma once
+// An engine over the test data with real physics and the vehicle package in it, the Probe
+// class registered, and time advanced one fixed physics step at a time.
+#include "support/EngineFixture.h"
+#include "support/Probe.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include "platform/Time.h"
+#include "platform/Vehicle.h"
+#include "platform/VehicleInput.h"
+
+#include "sdk/vehicle/VehiclePackage.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class PhysicsFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        classes.add<Probe>("Probe");
+        registerClasses();
+        Probe::journal = &journal;
+        qb::VehicleInput::release();
+        qb::VehicleControls::select(qb::ControlScheme::Buttons);
+        startEngine();
+        startPhysics();
+    }
+    void startPhysics() {
+        physics = std::make_unique<qb::PhysicsWorld>(*engine);
+        vehicles = std::make_unique<qb::VehiclePackage>(*engine, *physics);
+    }
+    // A fresh engine, as a new run of the game would have.
+    void restart() {
+        vehicles.reset();
+        physics.reset();
+        engine.reset();
+        qb::VehicleInput::release();
+        startEngine();
+        startPhysics();
+    }
+    void TearDown() override {
+        vehicles.reset();
+        physics.reset();
+        EngineFixture::TearDown();
+        Probe::journal = nullptr;
+        qb::VehicleInput::release();
+        qb::VehicleControls::select(qb::ControlScheme::Buttons);
+    }
+    // For fixtures that bring classes of their own.
+    virtual void registerClasses() {}
+
+    // Loads a scene of tests/data/scenes as a scene switch does; no physics step runs.
+    void open(const std::string& scene) {
+        engine->requestLoad(scene);
+        engine->runFrame(0);
+        journal.lines.clear();
+    }
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) engine->runFrame(qb::Time::kPhysicsStep);
+    }
+    qb::GameObject at(std::string_view path) const {
+        auto slash = path.find('/');
+        for (qb::ObjectId root : engine->world().roots()) {
+            if (engine->world().get(root).name != path.substr(0, slash)) continue;
+            if (slash == std::string_view::npos) return qb::GameObject(root);
+            return qb::GameObject(engine->world().findChild(root, path.substr(slash + 1)));
+        }
+        ADD_FAILURE() << "no object " << path;
+        return {};
+    }
+    // The trigger lines of the journal since the last call.
+    std::vector<std::string> contacts() {
+        std::vector<std::string> out;
+        for (const auto& line : journal.lines) {
+            for (const char* kind : {" enter ", " stay ", " leave "}) {
+                if (line.find(kind) != std::string::npos) out.push_back(line);
+            }
+        }
+        journal.lines.clear();
+        return out;
+    }
+
+    Journal journal;
+    std::unique_ptr<qb::PhysicsWorld> physics;
+    std::unique_ptr<qb::VehiclePackage> vehicles;
+};
