@@ -1,6 +1,8 @@
 // The front end's work per frame on a field level's worth of objects, without a GPU: gathering
-// the shapes to draw (with culling) and looking over the audio sources.
+// the shapes to draw (with culling), baking them into one vertex list, and looking over the
+// audio sources.
 #include "frontend/Mixer.h"
+#include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
 #include "frontend/SoundPoller.h"
 
@@ -65,6 +67,23 @@ void BM_CollectFieldScene(benchmark::State& state) {
     state.counters["culled"] = static_cast<double>(frame.culled);
 }
 BENCHMARK(BM_CollectFieldScene)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+void BM_BakeFieldScene(benchmark::State& state) {
+    FieldScene scene(static_cast<int>(state.range(0)));
+    qb::SceneFrame frame;
+    qb::collectScene(scene.engine->world(), {}, frame);
+    const qb::ShapeMeshes meshes = qb::allShapeMeshes();
+    qb::BakedScene baked;
+    for (auto _ : state) {
+        baked.vertices.clear();
+        baked.triangles.clear();
+        qb::bakeScene(frame, meshes, baked);
+        benchmark::DoNotOptimize(baked.vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(baked.vertices.size());
+    state.counters["triangles"] = static_cast<double>(baked.triangles.size() / 3);
+}
+BENCHMARK(BM_BakeFieldScene)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_PollSoundsFieldScene(benchmark::State& state) {
     FieldScene scene(static_cast<int>(state.range(0)));

@@ -76,6 +76,18 @@ TEST_F(AdsSdkTest, TheJournalNamesEveryCallInOrderWithItsIdentifier) {
     EXPECT_EQ(all.back().unitId, "7301946582710364/5712093846");
 }
 
+TEST_F(AdsSdkTest, ALongRunKeepsTheNewestCallsAndReportsEachOnce) {
+    auto banner = Ads::BannerView::create(kUnit, Ads::kStandardBanner, Ads::AdPosition::Top);
+    calls();
+    const std::size_t limit = qb::AdsStandIn::kJournalLimit;
+    for (std::size_t i = 0; i < limit - 10; ++i) banner.hide();
+    EXPECT_EQ(calls().size(), limit - 10);
+    for (int i = 0; i < 20; ++i) banner.show();
+    EXPECT_LE(qb::adsStandIn().calls().size(), limit);
+    EXPECT_EQ(qb::adsStandIn().calls().back().entry, "banner.show top");
+    EXPECT_EQ(calls(), std::vector<std::string>(20, "banner.show top")) << "the new calls, none lost to the trim";
+}
+
 TEST_F(AdsSdkTest, MalformedIdentifiersAreRefusedAndNothingIsMade) {
     for (const char* bad : {"", "7301946582710364", "/4028716395", "ab/4028716395", "7301946582710364/402871639",
                             "7301946582710364/40287163950", "7301946582710364/40287x6395", "7301946582710364/4028716395 "}) {

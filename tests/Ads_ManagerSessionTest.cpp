@@ -198,13 +198,13 @@ TEST_F(Ads_ManagerSessionTest, TheMenusPanelsAndRouteCallTheirAdsInOrder) {
     EXPECT_THAT(calls(level), ElementsAre("interstitial.create", "interstitial.load", "interstitial.show", "banner.show bottom-right"));
 }
 
-TEST_F(Ads_ManagerSessionTest, ALevelShowsItsCornerBannersAndTheLargeOneWhilePaused) {
+TEST_F(Ads_ManagerSessionTest, ALevelCallsItsAdsFromItsFirstFrameToTheNextLevel) {
     Session s;
     s.launch();
     s.loadEveryFormat();
     s.toTheMenu();
     s.ads();
-    s.add("prefs set levelNumber 12");
+    s.add("prefs set levelNumber 4");   // a driving level, with a finish line
     s.add("load GamePlay");
     s.add("frames 1");
     const auto firstFrame = s.ads();
@@ -213,20 +213,28 @@ TEST_F(Ads_ManagerSessionTest, ALevelShowsItsCornerBannersAndTheLargeOneWhilePau
     const auto paused = s.ads();
     s.add("press PausePanel/Card/Resume");
     const auto resumed = s.ads();
-    s.add("call GameManager.PreCompletePanel");
+    s.add("contact enter Tractor \"Levels/Level 4/Course/Finish\"");
+    s.add("run 5.1");   // the finish sequence, to the pre-complete panel
+    const auto finished = s.ads();
+    s.fire("interstitial closed");
+    s.fire("interstitial loaded");
+    s.ads();
     s.add("press PreCompletePanel/Card/Continue");
     s.add("press CompletePanel/Card/Next");
     const auto next = s.ads();
     s.add("run 5.5");
     s.add("frames 2");
     const auto nextLevel = s.ads();
+    const auto level = s.add("prefs get levelNumber");
     run(s);
 
     EXPECT_THAT(calls(firstFrame), ElementsAre("banner.hide bottom-right", "banner.show top-left", "banner.show top-right"));
     EXPECT_THAT(calls(paused), ElementsAre("banner.show bottom-right"));
     EXPECT_THAT(calls(resumed), ElementsAre("banner.hide bottom-right"));
+    EXPECT_THAT(calls(finished), ElementsAre("interstitial.show", "banner.show bottom-right"));
     EXPECT_THAT(calls(next), ElementsAre("interstitial.show"));
     EXPECT_THAT(calls(nextLevel), ElementsAre("banner.hide bottom-right", "banner.show top-left", "banner.show top-right"));
+    EXPECT_EQ(answer(level)["value"], 5);
 }
 
 TEST_F(Ads_ManagerSessionTest, AStorePackIsPaidThroughAFiredEarnedReward) {

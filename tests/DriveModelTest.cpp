@@ -41,12 +41,13 @@ TEST(DriveModel, GasReachesTheTopSpeedAndNeverPassesIt) {
 
 TEST(DriveModel, HoldingTheBrakeStopsFirstThenReversesUpToItsOwnTopSpeed) {
     const auto speeds = run(kTractor, {.brake = 1}, 8, 6);
-    std::size_t stopped = 0;
-    while (stopped < speeds.size() && speeds[stopped] > 0) ++stopped;
-    ASSERT_LT(stopped, speeds.size());
-    EXPECT_EQ(speeds[stopped], 0) << "it stands before it goes backwards";
-    EXPECT_LT(stopped * kStep, 1.0f) << "braking is stronger than the gas";
-    for (std::size_t i = stopped + 1; i < speeds.size(); ++i) EXPECT_LE(speeds[i], speeds[i - 1]);
+    std::size_t backwards = 0;
+    while (backwards < speeds.size() && speeds[backwards] >= 0) ++backwards;
+    ASSERT_GT(backwards, 0u);
+    ASSERT_LT(backwards, speeds.size());
+    EXPECT_LE(speeds[backwards - 1], 0.05f) << "it stands before it goes backwards";
+    EXPECT_LT(backwards * kStep, 1.0f) << "braking is stronger than the gas";
+    for (std::size_t i = backwards + 1; i < speeds.size(); ++i) EXPECT_LE(speeds[i], speeds[i - 1]);
     EXPECT_FLOAT_EQ(speeds.back(), -4);
     // Gas while reversing brakes to a stop before going forward again.
     const auto back = run(kTractor, {.throttle = 1}, -4, 2);

@@ -22,19 +22,27 @@ protected:
 };
 
 TEST_F(VehicleTest, SceneDataTunesTheVehicleAndTheChaseCamera) {
-    qb::GameObject machine = load({{"vehicle", {{"topSpeed", 12}, {"acceleration", 2.5}, {"turnRate", 45}}},
-                                   {"chase", {{"distance", 20}, {"height", 6}, {"autoFocus", true}}}});
+    qb::GameObject machine = load({{"vehicle", {{"topSpeed", 12}, {"acceleration", 2.5}, {"turnRate", 45}, {"mass", 3200}, {"onFoot", true}}},
+                                   {"chase", {{"distance", 20}, {"height", 6}, {"autoFocus", true}}},
+                                   {"drivecontrol", {{"role", "wheel"}, {"anyScheme", true}}}});
     const auto& vehicle = machine.get<qb::Vehicle>();
     EXPECT_EQ(vehicle.topSpeed, 12);
     EXPECT_EQ(vehicle.acceleration, 2.5f);
     EXPECT_EQ(vehicle.turnRate, 45);
+    EXPECT_EQ(vehicle.mass, 3200);
+    EXPECT_TRUE(vehicle.onFoot);
+    EXPECT_EQ(machine.get<qb::DriveControl>().role, qb::DriveControl::Role::Wheel);
+    EXPECT_TRUE(machine.get<qb::DriveControl>().anyScheme);
     const auto& chase = machine.get<qb::ChaseCamera>();
     EXPECT_EQ(chase.distance, 20);
     EXPECT_EQ(chase.height, 6);
     EXPECT_TRUE(chase.autoFocus);
 
-    qb::GameObject plain = load({{"chase", Json::object()}});
+    qb::GameObject plain = load({{"chase", Json::object()}, {"vehicle", Json::object()}, {"drivecontrol", Json::object()}});
     EXPECT_FALSE(plain.get<qb::ChaseCamera>().autoFocus);
+    EXPECT_EQ(plain.get<qb::Vehicle>().mass, 0) << "the rigid body's own";
+    EXPECT_FALSE(plain.get<qb::Vehicle>().onFoot);
+    EXPECT_EQ(plain.get<qb::DriveControl>().role, qb::DriveControl::Role::Gas);
 }
 
 TEST_F(VehicleTest, NegativeOrMistypedValuesAreRefusedWithTheirPlace) {
@@ -48,6 +56,9 @@ TEST_F(VehicleTest, NegativeOrMistypedValuesAreRefusedWithTheirPlace) {
         {{{"vehicle", {{"wings", 2}}}}, "/components/vehicle", "unknown property 'wings' of vehicle"},
         {{{"chase", {{"distance", -20}}}}, "/components/chase/distance", "expected a number of 0 or more"},
         {{{"chase", {{"autoFocus", 1}}}}, "/components/chase/autoFocus", "expected true or false"},
+        {{{"vehicle", {{"mass", -80}}}}, "/components/vehicle/mass", "expected a number of 0 or more"},
+        {{{"drivecontrol", {{"role", "pedal"}}}}, "/components/drivecontrol/role",
+         "expected one of gas|brake|left|right|wheel, not 'pedal'"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.components.dump());

@@ -25,7 +25,7 @@ void drive(const CommandArgs& args, Answer& answer) {
     const float steer = unitWord(args, 1, "STEER");
     // Backwards on the throttle is the brake, which reverses once the vehicle stands.
     VehicleInput::setKeys({std::max(throttle, 0.0f), std::max(-throttle, 0.0f), steer});
-    const VehiclePackage* package = VehiclePackage::running();
+    VehiclePackage* package = VehiclePackage::running();
     const ObjectId steered = package ? package->steered() : ObjectId{};
     answer["steering"] = steered.assigned() ? Answer(GameObject(steered).name()) : Answer(nullptr);
 }

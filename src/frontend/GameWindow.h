@@ -29,6 +29,10 @@ public:
     std::string renderer() const;
 
 private:
+    bool create(const char* title, int width, int height, int samples);
+    void close();
+    bool softwareRendered() const;
+
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool vsync_ = false;

@@ -112,8 +112,9 @@ void SceneRenderer::drawSky(const CameraView& camera, const Mat4& viewProjection
     glUniform3f(sky_.uniform("eye"), camera.position.x, camera.position.y, camera.position.z);
     setColor(sky_.uniform("zenith"), mixColor(camera.background, {0.2f, 0.4f, 0.8f, 1}, 0.2f));
     setColor(sky_.uniform("horizon"), horizonOf(camera.background));
+    // Last, at the far end of the depth range: only what no shape covers is painted.
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -141,7 +142,6 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     const CameraView& camera = *frame.camera;
     glClear(GL_DEPTH_BUFFER_BIT);
     Mat4 viewProjection = qb::viewProjection(camera, view);
-    drawSky(camera, viewProjection);
 
     shapes_.use();
     glUniformMatrix4fv(shapes_.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
@@ -159,14 +159,17 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
+    // Near things first and the wide ground last, so that hidden pixels fail the depth test
+    // before they are shaded.
     baked_.vertices.clear();
     baked_.triangles.clear();
+    bakeScene(frame, meshes_, baked_);
     ground_.shapes[static_cast<std::size_t>(Shape::Kind::Plane)] = {
         {Mat4::pose({camera.position.x, -kGroundDrop, camera.position.z}, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor}};
     bakeScene(ground_, meshes_, baked_);
-    bakeScene(frame, meshes_, baked_);
     drawShapes();
     glDisable(GL_CULL_FACE);
+    drawSky(camera, viewProjection);
     glDisable(GL_DEPTH_TEST);
 }
 

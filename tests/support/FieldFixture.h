@@ -1,8 +1,8 @@
 #pragma once
 // The small level-play scene with what the trigger rules of the field use: the tractor's
-// collisions and animator, the field bar's fill, the completion sound and confetti, a tool
-// volume "Rake" and a catching volume "Catcher" that stay active at every level, and whatever
-// patches, coins or creatures a test adds as more root objects.
+// collisions and animator, the field bar's fill, the completion sound and confetti, a farmer
+// that can touch, a tool volume "Rake" and a catching volume "Catcher" that stay active at
+// every level, and whatever patches, coins or creatures a test adds as more root objects.
 #include "support/LevelPlayFixture.h"
 
 #include "game/field/PlayerCollision.h"
@@ -33,8 +33,8 @@ inline qb::Json patchField(std::string name, std::string tag, int count, std::ve
         {"template", {{"tag", std::move(tag)}, {"components", triggerBox()}, {"children", kids}}}}}}}}};
 }
 
-inline qb::Json fieldScene(const std::vector<qb::Json>& extra, bool pickups) {
-    qb::Json scene = levelScene({});
+inline qb::Json fieldScene(const std::vector<qb::Json>& extra, bool pickups, const LevelSceneOptions& level) {
+    qb::Json scene = levelScene(level);
     qb::Json& tractor = rootNamed(scene, "Tractor");
     tractor["components"]["box"] = qb::Json::object();
     tractor["components"]["animator"] = {{"states", {"drive", "circle"}}, {"state", "drive"}};
@@ -43,6 +43,9 @@ inline qb::Json fieldScene(const std::vector<qb::Json>& extra, bool pickups) {
             {"fadepanel", "FadePanel"}, {"compsound", "CompleteSound"}, {"Controls", "Controls"},
             {"Confetti", "Confetti"}, {"coin", "coin_chime"}, {"Horse", "horse"}}}}};
     }
+    qb::Json& farmer = rootNamed(scene, "Farmer");
+    farmer["tag"] = "Farmer";
+    farmer["components"] = {{"box", qb::Json::object()}};
     for (qb::Json& item : rootNamed(scene, "HUD")["children"]) {
         if (item["name"] == "FieldBar") item["children"] = {{{"name", "Fill"}, {"components", {{"image", {{"fill", 0}}}}}}};
     }
@@ -57,8 +60,8 @@ inline qb::Json fieldScene(const std::vector<qb::Json>& extra, bool pickups) {
 
 class FieldFixture : public LevelPlayFixture {
 protected:
-    void writeFieldScene(const std::vector<qb::Json>& extra = {}, bool pickups = true) {
-        std::ofstream(data.path() / "scenes" / "GamePlay.json") << fieldScene(extra, pickups).dump();
+    void writeFieldScene(const std::vector<qb::Json>& extra = {}, bool pickups = true, const LevelSceneOptions& level = {}) {
+        std::ofstream(data.path() / "scenes" / "GamePlay.json") << fieldScene(extra, pickups, level).dump();
     }
     // Loads the level and starts it from the instruction panel, so the clock runs.
     void start(int level) {

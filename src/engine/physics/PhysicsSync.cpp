@@ -12,6 +12,7 @@ namespace {
 constexpr float kFriction = 0.2f;        // low, so a tractor slides along a fence it grazes
 constexpr float kSolidDensity = 1;       // the body's mass is set as a whole afterwards
 constexpr float kLargestMass = 1e6f;
+constexpr float kGroundDrag = 2;
 // How far beyond a moving body still shapes are brought up to date: more than it can move in a
 // step, with room for the fattened boxes.
 constexpr float kNearMargin = 2;
@@ -102,8 +103,6 @@ void PhysicsWorld::State::syncBody(std::uint32_t index) {
         def.position = pose->position;
         def.angle = pose->angle;
         def.allowSleep = false;   // a sleeping body would miss shapes that appear around it
-        def.linearDamping = 2;    // only bodies nothing drives coast to a stop on this
-        def.angularDamping = 2;
         def.userData.pointer = index;
         entry.body = box2d.CreateBody(&def);
         entry.written = *pose;
@@ -119,6 +118,9 @@ void PhysicsWorld::State::syncBody(std::uint32_t index) {
         entry.body->SetLinearVelocity(b2Vec2(0, 0));
         entry.body->SetAngularVelocity(0);
     }
+    // What nothing drives rolls to a stop; setMotion lifts this for the step.
+    entry.body->SetLinearDamping(kGroundDrag);
+    entry.body->SetAngularDamping(kGroundDrag);
     syncBodyShapes(entry);
     applyMass(entry);
 }

@@ -60,10 +60,11 @@ void PhysicsWorld::State::advance(double seconds) {
     }
 }
 
-std::vector<ObjectId> PhysicsWorld::bodies() const {
+std::vector<ObjectId> PhysicsWorld::bodies() {
+    state_->refresh();
     std::vector<ObjectId> out;
     for (const BodyEntry& entry : state_->bodies) {
-        if (!entry.free && entry.body && state_->wanted(entry.object)) out.push_back(entry.object);
+        if (!entry.free && state_->wanted(entry.object)) out.push_back(entry.object);
     }
     return out;
 }
@@ -86,6 +87,8 @@ void PhysicsWorld::setMotion(ObjectId id, Vec2 velocity, float yawRate) {
     if (!entry.body || entry.object != id || entry.rigidBody->isKinematic) return;
     if (!finite(velocity) || !std::isfinite(yawRate)) return;
     entry.body->SetLinearVelocity({velocity.x, velocity.y});
+    entry.body->SetLinearDamping(0);
+    entry.body->SetAngularDamping(0);
     // Box2D turns the other way round.
     entry.body->SetAngularVelocity(-yawRate * kDegToRad);
 }

@@ -63,11 +63,12 @@ public:
     // Finds the colliders of objects that came since the last look; each step does it first.
     void refresh();
 
-    // The moving bodies in the world now (active, not being destroyed), in scene order.
-    std::vector<ObjectId> bodies() const;
+    // The objects with moving bodies that take part now (active, not being destroyed), in scene
+    // order; their Box2D bodies are made at the next step.
+    std::vector<ObjectId> bodies();
     std::optional<BodyState> body(ObjectId id) const;
-    // Velocity and turn rate (degrees per second about y) for the coming step; a held body
-    // ignores it.
+    // Velocity and turn rate (degrees per second about y) for the coming step, free of the drag
+    // that stops bodies nothing drives; a held body ignores it.
     void setMotion(ObjectId id, Vec2 velocity, float yawRate);
     // Replaces the rigid body's mass while set; 0 gives it back.
     void setMass(ObjectId id, float mass);

@@ -104,7 +104,15 @@ void AdsStandIn::reset() {
     *this = AdsStandIn();
 }
 
-void AdsStandIn::record(AdCall call) { calls_.push_back(std::move(call)); }
+// A long run keeps only the newest calls, so the journal cannot grow without end.
+void AdsStandIn::record(AdCall call) {
+    if (calls_.size() >= kJournalLimit) {
+        const std::size_t dropped = calls_.size() / 2;
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(dropped));
+        callsTaken_ = callsTaken_ > dropped ? callsTaken_ - dropped : 0;
+    }
+    calls_.push_back(std::move(call));
+}
 
 std::shared_ptr<Ads::AdObject> AdsStandIn::create(AdFormat format, std::string_view unitId, std::string journalEntry) {
     bind();

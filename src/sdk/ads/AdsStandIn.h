@@ -65,7 +65,9 @@ class AdsStandIn : public FrameListener {
 public:
     enum class Mode { Manual, Auto };
 
-    // Every call since start (or the last reset), in order.
+    static constexpr std::size_t kJournalLimit = 65536;
+
+    // The calls since start (or the last reset), in order; the newest ones past the limit.
     const std::vector<AdCall>& calls() const { return calls_; }
     // The calls since the last time this was asked (the driver's `ads`).
     std::vector<AdCall> takeNewCalls();

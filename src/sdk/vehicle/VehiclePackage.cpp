@@ -51,7 +51,7 @@ Handling VehiclePackage::handlingOf(GameObject vehicle, float& mass) {
     return {chosen->topSpeed, chosen->acceleration, chosen->turnRate, chosen->onFoot};
 }
 
-ObjectId VehiclePackage::steered() const {
+ObjectId VehiclePackage::steered() {
     ObjectId first;
     for (ObjectId id : physics_.bodies()) {
         const auto* vehicle = GameObject(id).tryGet<Vehicle>();

@@ -35,7 +35,7 @@ public:
 
     // What the player steers now: the one on foot while one walks, else the first vehicle in
     // the scene; unassigned when nothing drivable is about.
-    ObjectId steered() const;
+    ObjectId steered();
     // The handling a vehicle drives with now: its active model's, else its own.
     static Handling handlingOf(GameObject vehicle, float& mass);
 

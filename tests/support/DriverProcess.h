@@ -1,0 +1,64 @@
+#pragma once
+// The game binary under the driver, spoken to one line at a time, so a test can read where
+// things are before it says what to do next (a player's hands on the controls).
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+class DriverProcess {
+public:
+    DriverProcess(const std::filesystem::path& dataDir, const std::filesystem::path& userDir) {
+        int toGame[2], fromGame[2];
+        if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) throw std::runtime_error("no pipes");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(toGame[0], STDIN_FILENO);
+            ::dup2(fromGame[1], STDOUT_FILENO);
+            std::FILE* quiet = std::fopen("/dev/null", "w");
+            if (quiet) ::dup2(::fileno(quiet), STDERR_FILENO);
+            for (int fd : {toGame[0], toGame[1], fromGame[0], fromGame[1]}) ::close(fd);
+            ::execl(QB_BINARY, QB_BINARY, "--headless", "--drive", "--data", dataDir.c_str(), "--data-dir", userDir.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(toGame[0]);
+        ::close(fromGame[1]);
+        in_ = ::fdopen(toGame[1], "w");
+        out_ = ::fdopen(fromGame[0], "r");
+    }
+    DriverProcess(const DriverProcess&) = delete;
+    DriverProcess& operator=(const DriverProcess&) = delete;
+    ~DriverProcess() {
+        if (in_) std::fclose(in_);   // end of input ends the session
+        if (out_) std::fclose(out_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+
+    nlohmann::json send(const std::string& line) {
+        std::fputs((line + "\n").c_str(), in_);
+        std::fflush(in_);
+        std::string answer;
+        for (int c = std::fgetc(out_); c != EOF && c != '\n'; c = std::fgetc(out_)) answer.push_back(static_cast<char>(c));
+        return nlohmann::json::parse(answer, nullptr, false);
+    }
+    // A command that must be answered ok.
+    nlohmann::json ok(const std::string& line) {
+        nlohmann::json answer = send(line);
+        EXPECT_EQ(answer.value("ok", false), true) << line << " -> " << answer.dump();
+        return answer;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::FILE* in_ = nullptr;
+    std::FILE* out_ = nullptr;
+};
