@@ -71,6 +71,26 @@ TEST_F(SceneSwitch, BadOrUnknownSceneIsLoggedAndTheCurrentOneStays) {
     EXPECT_TRUE(logged(qb::LogLevel::Error, "NoSuchScene"));
 }
 
+// Removes its own object at creation, as a second copy of a long-lived manager does.
+class SelfRemover : public Probe {
+public:
+    void onCreate() override {
+        Probe::onCreate();
+        gameObject().destroy();
+    }
+    static void reflect(qb::ClassBuilder<SelfRemover>& c) { c.field<std::string>("label", &SelfRemover::label); }
+};
+
+TEST_F(SceneSwitch, ObjectDestroyedByItsCreationStepGetsNoFirstFrame) {
+    classes.add<SelfRemover>("SelfRemover");
+    loadAndSettle("SelfRemoving");
+    EXPECT_FALSE(root("Duplicate").alive()) << "gone at the end of the frame that loaded it";
+    frames(2);
+    EXPECT_TRUE(journal.has("duplicate create"));
+    EXPECT_FALSE(journal.has("duplicate first"));
+    EXPECT_TRUE(journal.has("stays first"));
+}
+
 TEST_F(SceneSwitch, FirstSceneOfTheBuildOpensOnLaunch) {
     engine->loadFirstScene();
     frames(1);

@@ -137,6 +137,8 @@ void Engine::runSceneSwitch() {
     PendingLoad load = std::move(*pendingLoad_);
     pendingLoad_.reset();
     replaceScene(load.scene);
+    // What the new scene's creation steps destroyed goes now: it is still this frame's end.
+    runDestruction();
     if (load.state) load.state->done = true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// What one frame of the 3D view shows: the camera and every shape to draw, grouped by kind so
-// that each kind goes to the GPU in one instanced call.
+// What one frame of the 3D view shows: the camera and every shape to draw, grouped by kind.
 #include "frontend/Mat4.h"
 #include "frontend/ShapeMesh.h"
 
@@ -21,7 +20,7 @@ struct CameraView {
     Color background{0.55f, 0.75f, 0.95f, 1};
 };
 
-// The layout the instance buffer takes: a model matrix, then the colour.
+// One shape placed in the world: its unit mesh goes through `model`.
 struct ShapeInstance {
     Mat4 model{};
     Color color{};

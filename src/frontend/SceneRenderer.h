@@ -1,7 +1,7 @@
 #pragma once
 // Draws a SceneFrame with OpenGL: a sky that fades to the horizon, a ground that reaches it,
-// and every shape flat-shaded under one sun, fading into the haze with distance. Each shape
-// kind is one instanced draw call.
+// and every shape flat-shaded under one sun, fading into the haze with distance, all shapes
+// in one draw call.
 #include "frontend/GlProgram.h"
 #include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"

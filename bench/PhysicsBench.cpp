@@ -1,0 +1,94 @@
+// The cost of physics: one fixed step with a tractor, its tool and 250 field patches under it,
+// and one whole frame of a field level of the real gameplay scene (about 20,000 objects) with
+// the tractor driving across its field.
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "engine/SceneLibrary.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include "game/GameClasses.h"
+
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Time.h"
+#include "platform/VehicleInput.h"
+
+#include "sdk/vehicle/VehiclePackage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<qb::Engine> startEngine(const qb::ClassRegistry& classes, std::filesystem::path data, const char* folder) {
+    auto dir = std::filesystem::temp_directory_path() / folder;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    qb::EngineOptions options;
+    options.dataDir = std::move(data);
+    options.userDir = dir;
+    options.echoLog = false;
+    return std::make_unique<qb::Engine>(classes, options);
+}
+
+qb::GameObject rootNamed(qb::Engine& engine, std::string_view name) {
+    for (qb::ObjectId root : engine.world().roots()) {
+        if (engine.world().get(root).name == name) return qb::GameObject(root);
+    }
+    return {};
+}
+
+void BM_PhysicsStepTractorToolAnd250Patches(benchmark::State& state) {
+    qb::ClassRegistry classes;
+    auto engine = startEngine(classes, std::filesystem::temp_directory_path(), "qb-bench-physics");
+    qb::PhysicsWorld physics(*engine);
+    qb::VehiclePackage vehicles(*engine, physics);
+    const qb::Json scene = {{"objects",
+        {{{"name", "Tractor"},
+          {"components", {{"rigidbody", {{"mass", 3000}}}, {"box", {{"size", {2.6, 2.4, 4.4}}}},
+                          {"vehicle", {{"topSpeed", 9}}}}},
+          {"children", {{{"name", "Plough"}, {"position", {0, 0, -3.2}},
+                         {"components", {{"box", {{"size", {2.8, 1, 2}}, {"trigger", true}}}}}}}}},
+         {{"name", "Field"},
+          {"children", {{{"grid", {{"rows", 25}, {"cols", 10}, {"origin", {-9, 0, 0}}, {"step", {2, 2}}, {"name", "Patch {n}"},
+                                   {"template", {{"tag", "Grass"}, {"components", {{"box", {{"size", {2, 1, 2}}, {"trigger", true}}}}}}}}}}}}}}}};
+    engine->scenes().instantiate(*engine, scene, "bench.json");
+    qb::GameObject tractor = rootNamed(*engine, "Tractor");
+    qb::VehicleInput::setKeys({.throttle = 1, .steer = 0.15f});
+    for (auto _ : state) {
+        physics.step(qb::Time::kPhysicsStep);
+        // Round and round over the patches.
+        if (tractor.position().z > 50 || std::fabs(tractor.position().x) > 12) tractor.setPosition({0, 0, -2});
+    }
+    qb::VehicleInput::release();
+    state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+}
+BENCHMARK(BM_PhysicsStepTractorToolAnd250Patches)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOfAFieldLevel(benchmark::State& state) {
+    qb::ClassRegistry classes;
+    registerGameClasses(classes);
+    auto engine = startEngine(classes, QB_SOURCE_DATA_DIR, "qb-bench-field-level");
+    qb::PhysicsWorld physics(*engine);
+    qb::VehiclePackage vehicles(*engine, physics);
+    engine->prefs().setInt("levelNumber", 9);
+    engine->requestLoad("GamePlay");
+    engine->runFrame(0);
+    engine->runFrame(1.0 / 60);
+    engine->setTimeScale(1);
+    qb::GameObject tractor = rootNamed(*engine, "Tractor");
+    qb::VehicleInput::setKeys({.throttle = 1, .steer = 0.3f});
+    for (auto _ : state) {
+        tractor.get<qb::RigidBody>().isKinematic = false;
+        engine->runFrame(1.0 / 60);
+    }
+    qb::VehicleInput::release();
+    state.counters["objects"] = static_cast<double>(engine->world().count());
+    state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+    state.counters["stillShapes"] = static_cast<double>(physics.stillShapeCount());
+}
+BENCHMARK(BM_FrameOfAFieldLevel)->Unit(benchmark::kMicrosecond);
+
+} // namespace
