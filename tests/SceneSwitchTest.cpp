@@ -1,5 +1,6 @@
 #include "support/ProbeFixture.h"
 
+#include "platform/AudioSource.h"
 #include "platform/Scenes.h"
 
 using qb::GameObject;
@@ -33,6 +34,8 @@ TEST_F(SceneSwitch, SingleLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsKeptObje
     EXPECT_FALSE(board.alive());
     EXPECT_TRUE(services.alive()) << "kept across the load, with its children";
     EXPECT_TRUE(services.child(0).alive());
+    EXPECT_TRUE(root("Menu").get<qb::AudioSource>().playing()) << "music marked to play starts with its scene";
+    EXPECT_EQ(root("Menu").get<qb::AudioSource>().played(), std::vector<std::string>{"menu music"});
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"services frame", "board frame", "menu create"}))
         << "the new scene is created at the switch; its first frames come next frame";
     frames(1);

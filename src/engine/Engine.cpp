@@ -5,6 +5,7 @@
 #include "engine/SettingsStore.h"
 
 #include "platform/ActiveFollower.h"
+#include "platform/AudioSource.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
@@ -215,6 +216,10 @@ void Engine::createBehaviours(ObjectId root) {
         for (const auto& component : world_.get(id).components) {
             auto* behaviour = dynamic_cast<Behaviour*>(component.get());
             if (behaviour && !behaviour->created_) fresh.push_back(behaviour);
+            // Sources marked so start as their object comes alive, as background music does.
+            if (auto* audio = dynamic_cast<AudioSource*>(component.get()); audio && audio->playOnCreate && !audio->playing()) {
+                audio->play();
+            }
         }
     });
     for (Behaviour* behaviour : fresh) {

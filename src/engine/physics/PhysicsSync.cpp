@@ -18,7 +18,7 @@ constexpr float kGroundDrag = 2;
 constexpr float kNearMargin = 2;
 // The slow sweep looks at every still collider within this many steps.
 constexpr std::uint32_t kSweepSteps = 50;
-constexpr std::uint32_t kSweepLeast = 64;
+constexpr std::uint32_t kSweepLeast = 8;
 
 b2AABB worldBox(const GroundPose& pose, const GroundShape& shape) {
     const b2Rot rot(pose.angle);
@@ -227,9 +227,12 @@ void PhysicsWorld::State::syncStill(std::uint32_t index) {
         removeCollider(index);
         return;
     }
+    const bool take = entry.collider->enabled && wanted(entry.object);
+    // Where a shape that takes no part lies does not matter yet: it is read when it is shown
+    // (the levels not played lie on top of the one that is).
+    if (!take && !entry.fixture) return;
     std::string problem;
     auto placed = placeStillShape(world, entry, problem);
-    const bool take = entry.collider->enabled && wanted(entry.object);
     if (take && !placed) complain(entry.complained, entry.object, problem);
     if (placed && (!sameWithin(placed->pose, entry.pose) || !sameWithin(placed->shape, entry.shape))) {
         const b2AABB was = worldBox(entry.pose, entry.shape);
