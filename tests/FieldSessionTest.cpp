@@ -74,6 +74,7 @@ TEST_P(FieldSessionTest, ALevelOfEveryKindIsWonToTheCompletePanel) {
     }
     if (row.work != Work::Hunt) s.add("press PreCompletePanel/Card/Continue");
     const auto complete = s.add("get CompletePanel");
+    const auto sound = s.add("get CompleteSound");
     s.add("run 6");
     const auto again = s.add("get PreCompletePanel");
     const auto progress = s.add("prefs get LevelPlayed");
@@ -89,6 +90,9 @@ TEST_P(FieldSessionTest, ALevelOfEveryKindIsWonToTheCompletePanel) {
         EXPECT_EQ(s.answer(placed)["position"], s.answer(start)["position"]);
     }
     EXPECT_EQ(s.answer(complete)["visible"], true);
+    if (row.work != Work::Hunt) {
+        EXPECT_EQ(s.answer(sound)["sounds"], json::array({"complete"}));
+    }
     EXPECT_EQ(s.answer(again)["visible"], false);
     EXPECT_EQ(s.answer(progress)["value"], row.level);
     EXPECT_EQ(s.answer(coins)["value"], row.balance);

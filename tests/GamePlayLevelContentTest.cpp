@@ -125,126 +125,133 @@ protected:
         EXPECT_EQ(setup().Tractor.position(), setup().startPos[n - 1].position());
         if (n == 1) press(game().StartHand);
     }
+    void expectContent(int n);
+    void win(int n);
 };
 
-TEST_F(GamePlayLevelContentTest, EveryLevelHoldsTheContentItsKindNeeds) {
-    for (int n = 1; n <= 60; ++n) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        open(n);
-        const qb::GameObject level = setup().levels[n - 1];
-        const Kind kind = kindOf(n);
-        // The look and field-area rules name grass levels only.
-        if (!grassChildrenNamed(n).empty() || hasFieldAreaRule(n)) {
-            EXPECT_EQ(kind, Kind::Grass);
-        }
+// What a level holds, by its kind: patches with the children its look names, the field area,
+// coins, horses and a finish, creatures that match the list, the farmer and the meeting point.
+void GamePlayLevelContentTest::expectContent(int n) {
+    const qb::GameObject level = setup().levels[n - 1];
+    const Kind kind = kindOf(n);
+    // The look and field-area rules name grass levels only.
+    if (!grassChildrenNamed(n).empty() || hasFieldAreaRule(n)) {
+        EXPECT_EQ(kind, Kind::Grass);
+    }
 
-        const auto crops = tagged(level, "Wheat");
-        const auto grass = tagged(level, "Grass");
-        EXPECT_EQ(crops.size() >= 201, kind == Kind::Crop) << crops.size();
-        EXPECT_EQ(grass.size() >= 200, kind == Kind::Grass) << grass.size();
-        EXPECT_TRUE(crops.empty() || grass.empty());
-        const bool field = kind == Kind::Crop || kind == Kind::Grass;
-        EXPECT_EQ(tagged(level, "Feild").size(), field ? 1u : 0u);
-        for (qb::GameObject patch : crops) {
-            ASSERT_GE(patch.childCount(), 2);
-            EXPECT_TRUE(patch.child(0).activeSelf() && !patch.child(1).activeSelf());
+    const auto crops = tagged(level, "Wheat");
+    const auto grass = tagged(level, "Grass");
+    EXPECT_EQ(crops.size() >= 201, kind == Kind::Crop) << crops.size();
+    EXPECT_EQ(grass.size() >= 200, kind == Kind::Grass) << grass.size();
+    EXPECT_TRUE(crops.empty() || grass.empty());
+    const bool field = kind == Kind::Crop || kind == Kind::Grass;
+    EXPECT_EQ(tagged(level, "Feild").size(), field ? 1u : 0u);
+    for (qb::GameObject patch : crops) {
+        ASSERT_GE(patch.childCount(), 2);
+        EXPECT_TRUE(patch.child(0).activeSelf() && !patch.child(1).activeSelf());
+    }
+    for (qb::GameObject patch : grass) {
+        for (int k : grassChildrenNamed(n)) {
+            ASSERT_GT(patch.childCount(), k);
+            EXPECT_TRUE(looks(patch.child(k)));
         }
-        for (qb::GameObject patch : grass) {
-            for (int k : grassChildrenNamed(n)) {
-                ASSERT_GT(patch.childCount(), k);
-                EXPECT_TRUE(looks(patch.child(k)));
-            }
-        }
+    }
 
-        const auto coins = tagged(level, "Coin");
-        EXPECT_EQ(tagged(level, "Finish").size(), kind == Kind::Drive ? 1u : 0u);
-        EXPECT_EQ(!coins.empty(), kind == Kind::Drive);
-        EXPECT_EQ(!tagged(level, "Horse").empty(), kind == Kind::Drive);
-        for (qb::GameObject coin : coins) {
-            EXPECT_TRUE(coin.has<qb::AudioSource>());
-            EXPECT_TRUE(coin.has<rotator>());
-        }
-        for (qb::GameObject horse : tagged(level, "Horse")) EXPECT_TRUE(horse.has<qb::AudioSource>());
+    const auto coins = tagged(level, "Coin");
+    EXPECT_EQ(tagged(level, "Finish").size(), kind == Kind::Drive ? 1u : 0u);
+    EXPECT_EQ(!coins.empty(), kind == Kind::Drive);
+    EXPECT_EQ(!tagged(level, "Horse").empty(), kind == Kind::Drive);
+    for (qb::GameObject coin : coins) {
+        EXPECT_TRUE(coin.has<qb::AudioSource>());
+        EXPECT_TRUE(coin.has<rotator>());
+    }
+    for (qb::GameObject horse : tagged(level, "Horse")) EXPECT_TRUE(horse.has<qb::AudioSource>());
 
-        const auto creatures = tagged(level, "Creature");
-        EXPECT_EQ(!creatures.empty(), kind == Kind::Hunt);
-        const auto hunts = below(level, [](qb::GameObject o) { return o.has<StartEnemies>(); });
-        EXPECT_EQ(hunts.size(), kind == Kind::Hunt ? 1u : 0u);
-        if (!hunts.empty()) {
-            const auto& enemy = hunts[0].get<StartEnemies>().Enemy.items();
-            EXPECT_EQ(enemy.size(), creatures.size());
-            for (qb::GameObject creature : creatures) {
-                EXPECT_NE(std::find(enemy.begin(), enemy.end(), creature), enemy.end()) << creature.name();
-                EXPECT_TRUE(creature.get<qb::BoxCollider>().enabled);
-                const auto& states = creature.child(0).get<qb::Animator>().states;
-                EXPECT_NE(std::find(states.begin(), states.end(), "Die"), states.end());
-            }
-            EXPECT_TRUE(setup().Tools[4].has<KillAnimals>());
+    const auto creatures = tagged(level, "Creature");
+    EXPECT_EQ(!creatures.empty(), kind == Kind::Hunt);
+    const auto hunts = below(level, [](qb::GameObject o) { return o.has<StartEnemies>(); });
+    EXPECT_EQ(hunts.size(), kind == Kind::Hunt ? 1u : 0u);
+    if (!hunts.empty()) {
+        const auto& enemy = hunts[0].get<StartEnemies>().Enemy.items();
+        EXPECT_EQ(enemy.size(), creatures.size());
+        for (qb::GameObject creature : creatures) {
+            EXPECT_NE(std::find(enemy.begin(), enemy.end(), creature), enemy.end()) << creature.name();
+            EXPECT_TRUE(creature.get<qb::BoxCollider>().enabled);
+            const auto& states = creature.child(0).get<qb::Animator>().states;
+            EXPECT_NE(std::find(states.begin(), states.end(), "Die"), states.end());
         }
+        EXPECT_TRUE(setup().Tools[4].has<KillAnimals>());
+    }
 
-        EXPECT_EQ(!tagged(level, "Farmer").empty(), startsOnFoot(n) && n != 1);
-        // Every trigger volume, solid thing and creature of the level can be seen.
-        for (qb::GameObject object : below(level, [](qb::GameObject o) { return o.has<qb::Collider>(); })) {
-            EXPECT_TRUE(looks(object)) << object.name();
-        }
-        if (field && (n - 1) % 15 < 12) {
-            const int slot = (n - 1) % 15 / 3;
-            EXPECT_TRUE(setup().Tools[slot].has<ToolsTrigger>());
-            EXPECT_TRUE(trigger(setup().Tools[slot]));
-            EXPECT_TRUE(setup().Tools[slot].child(0).has<qb::ParticleSystem>());
-        }
+    EXPECT_EQ(!tagged(level, "Farmer").empty(), startsOnFoot(n) && n != 1);
+    // The crops, and every trigger volume, solid thing and creature of the level can be seen.
+    for (int crop = 0; crop < 4; ++crop) EXPECT_TRUE(looks(level.child(crop))) << "crop " << crop;
+    for (qb::GameObject object : below(level, [](qb::GameObject o) { return o.has<qb::Collider>(); })) {
+        EXPECT_TRUE(looks(object)) << object.name();
+    }
+    if (field && (n - 1) % 15 < 12) {
+        const int slot = (n - 1) % 15 / 3;
+        EXPECT_TRUE(setup().Tools[slot].has<ToolsTrigger>());
+        EXPECT_TRUE(trigger(setup().Tools[slot]));
+        EXPECT_TRUE(setup().Tools[slot].child(0).has<qb::ParticleSystem>());
     }
 }
 
-TEST_F(GamePlayLevelContentTest, EveryLevelIsWonByTheContactsAPlayerMakes) {
+// The level played from its start button to the complete panel by the contacts a player's
+// tractor, tool or farmer would make.
+void GamePlayLevelContentTest::win(int n) {
+    const qb::GameObject level = setup().levels[n - 1];
+    qb::GameObject tractor = setup().Tractor;
+    press(root("InstructionPanel").find(n == 1 ? "Card/Walk" : "Card/Start"));
+    if (startsOnFoot(n)) handOver(n);
+    ASSERT_TRUE(setup().Controls.activeSelf());
+
+    int credits = 0;
+    switch (kindOf(n)) {
+    case Kind::Drive: {
+        for (qb::GameObject coin : tagged(level, "Coin")) credits += touch(qb::TriggerKind::Enter, tractor, coin);
+        for (qb::GameObject horse : tagged(level, "Horse")) {
+            touch(qb::TriggerKind::Enter, tractor, horse);
+            EXPECT_EQ(horse.get<qb::AudioSource>().played(), std::vector<std::string>{"horse"});
+        }
+        ASSERT_TRUE(touch(qb::TriggerKind::Enter, tractor, tagged(level, "Finish").at(0)));
+        seconds(5.2);
+        press(root("PreCompletePanel").find("Card/Continue"));
+        break;
+    }
+    case Kind::Crop:
+    case Kind::Grass: {
+        const auto volumes = below(tractor, [](qb::GameObject o) { return o.activeInHierarchy() && o.has<ToolsTrigger>(); });
+        ASSERT_EQ(volumes.size(), 1u);
+        ASSERT_TRUE(trigger(volumes[0]));
+        touch(qb::TriggerKind::Stay, volumes[0], tagged(level, "Feild").at(0));
+        for (qb::GameObject patch : tagged(level, kindOf(n) == Kind::Crop ? "Wheat" : "Grass")) {
+            touch(qb::TriggerKind::Stay, volumes[0], patch);
+        }
+        credits = 1;
+        seconds(5.2);
+        press(root("PreCompletePanel").find("Card/Continue"));
+        break;
+    }
+    case Kind::Hunt: {
+        const auto catchers = below(tractor, [](qb::GameObject o) { return o.activeInHierarchy() && o.has<KillAnimals>(); });
+        ASSERT_EQ(catchers.size(), 1u);
+        for (qb::GameObject creature : tagged(level, "Creature")) ASSERT_TRUE(touch(qb::TriggerKind::Enter, catchers[0], creature));
+        seconds(6.2);
+        break;
+    }
+    }
+    EXPECT_TRUE(game().levelCompleteMenu.activeSelf());
+    EXPECT_EQ(qb::Prefs::getInt(PrefKeys::LevelPlayed), n < 60 ? n : 59);
+    EXPECT_EQ(qb::Prefs::getInt(PrefKeys::coin_collect), 100 * credits);
+}
+
+TEST_F(GamePlayLevelContentTest, EveryLevelHoldsWhatItsKindNeedsAndIsWonByThePlayersContacts) {
     for (int n = 1; n <= 60; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         open(n);
-        const qb::GameObject level = setup().levels[n - 1];
-        qb::GameObject tractor = setup().Tractor;
-        press(root("InstructionPanel").find(n == 1 ? "Card/Walk" : "Card/Start"));
-        if (startsOnFoot(n)) handOver(n);
-        ASSERT_TRUE(setup().Controls.activeSelf());
-
-        int credits = 0;
-        const auto visible = [](qb::GameObject o) { return o.activeInHierarchy(); };
-        switch (kindOf(n)) {
-        case Kind::Drive: {
-            for (qb::GameObject coin : tagged(level, "Coin")) credits += touch(qb::TriggerKind::Enter, tractor, coin);
-            for (qb::GameObject horse : tagged(level, "Horse")) {
-                touch(qb::TriggerKind::Enter, tractor, horse);
-                EXPECT_EQ(horse.get<qb::AudioSource>().played(), std::vector<std::string>{"horse"});
-            }
-            ASSERT_TRUE(touch(qb::TriggerKind::Enter, tractor, tagged(level, "Finish").at(0)));
-            seconds(5.2);
-            press(root("PreCompletePanel").find("Card/Continue"));
-            break;
-        }
-        case Kind::Crop:
-        case Kind::Grass: {
-            const auto volumes = below(tractor, [](qb::GameObject o) { return o.activeInHierarchy() && o.has<ToolsTrigger>(); });
-            ASSERT_EQ(volumes.size(), 1u);
-            ASSERT_TRUE(trigger(volumes[0]));
-            touch(qb::TriggerKind::Stay, volumes[0], tagged(level, "Feild").at(0));
-            for (qb::GameObject patch : tagged(level, kindOf(n) == Kind::Crop ? "Wheat" : "Grass")) {
-                if (visible(patch)) touch(qb::TriggerKind::Stay, volumes[0], patch);
-            }
-            credits = 1;
-            seconds(5.2);
-            press(root("PreCompletePanel").find("Card/Continue"));
-            break;
-        }
-        case Kind::Hunt: {
-            const auto catchers = below(tractor, [](qb::GameObject o) { return o.activeInHierarchy() && o.has<KillAnimals>(); });
-            ASSERT_EQ(catchers.size(), 1u);
-            for (qb::GameObject creature : tagged(level, "Creature")) ASSERT_TRUE(touch(qb::TriggerKind::Enter, catchers[0], creature));
-            seconds(6.2);
-            break;
-        }
-        }
-        EXPECT_TRUE(game().levelCompleteMenu.activeSelf());
-        EXPECT_EQ(qb::Prefs::getInt(PrefKeys::LevelPlayed), n < 60 ? n : 59);
-        EXPECT_EQ(qb::Prefs::getInt(PrefKeys::coin_collect), 100 * credits);
+        expectContent(n);
+        win(n);
     }
     for (const auto& line : engine->log().lines()) EXPECT_NE(line.level, qb::LogLevel::Error) << line.text;
 }

@@ -33,7 +33,8 @@ qb::Routine KillAnimals::RemoveEnemy(qb::GameObject col) {
     callLater("LvlCom", kCountOffDelay);
 }
 
-// Only the count reaching exactly 0 completes, so extra creatures take it below 0 and no further.
+// Only the count reaching exactly 0 completes: creatures beyond the listed ones take it below 0
+// without a second completion.
 void KillAnimals::LvlCom() {
     qb::catchAll([&] {
         --StartEnemies::EnemyCount;

@@ -20,7 +20,12 @@ constexpr float kNearest = 6, kFarthest = 60;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
+constexpr float kFarthestSetting = 1000;
+
 Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+float sane(float value, float low, float fallback) {
+    return std::isfinite(value) ? std::clamp(value, low, kFarthestSetting) : fallback;
+}
 
 } // namespace
 
@@ -46,12 +51,13 @@ void VehiclePackage::followWith(GameObject camera, ChaseCamera& chase, ObjectId 
     state.target = target;
     state.lastTarget = at;
 
-    const float wanted = chase.autoFocus ? focusDistance(camera, chase, target) : chase.distance;
+    const float wanted = chase.autoFocus ? focusDistance(camera, chase, target) : sane(chase.distance, 0, kNearest);
+    const float height = sane(chase.height, -kFarthestSetting, 0);
     state.distance = cut ? wanted : state.distance + (wanted - state.distance) * ease;
     chase.distanceInUse = state.distance;
 
     const float heading = vehicle.eulerAngles().y * kDegToRad;
-    const Vec3 behind{-std::sin(heading) * state.distance, chase.height, -std::cos(heading) * state.distance};
+    const Vec3 behind{-std::sin(heading) * state.distance, height, -std::cos(heading) * state.distance};
     const Vec3 place = cut ? at + behind : lerp(camera.position(), at + behind, ease);
     camera.setPosition(place);
 
@@ -63,7 +69,7 @@ void VehiclePackage::followWith(GameObject camera, ChaseCamera& chase, ObjectId 
 
 float VehiclePackage::focusDistance(GameObject camera, const ChaseCamera& chase, ObjectId target) const {
     auto bounds = physics_.bounds(target);
-    if (!bounds) return chase.distance;
+    if (!bounds) return sane(chase.distance, 0, kNearest);
     const float halfWidth = (bounds->max.x - bounds->min.x) / 2;
     const float halfDepth = (bounds->max.y - bounds->min.y) / 2;
     const float radius = std::sqrt(halfWidth * halfWidth + halfDepth * halfDepth);

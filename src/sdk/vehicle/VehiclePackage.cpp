@@ -111,7 +111,7 @@ void VehiclePackage::findComponents() {
                 if (object.has<DriveControl>()) controls_.push_back(id);
             });
         }
-        // New controls start as the scene has them.
+        // Controls that came with new objects get the scheme at once.
         shown_.reset();
     }
     std::erase_if(follows_, [&](const auto& item) {
