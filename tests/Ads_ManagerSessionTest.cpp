@@ -1,17 +1,13 @@
 // The ad manager of the real splash scene under the game binary and the driver: the calls
 // journal of a launch online and offline, and of a player's way through the menu and a level,
 // with the ads SDK's events fired by hand.
+#include "support/GameSession.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,12 +26,8 @@ const std::vector<std::string> kStartRequests{
     "rewarded.load"};
 
 // The commands of one session; `add` and `ads` return where their answer will be.
-class Session {
+class Session : public GameSession {
 public:
-    std::size_t add(std::string command) {
-        commands_.push_back(std::move(command));
-        return commands_.size() - 1;
-    }
     std::size_t ads() { return add("ads"); }
     // The splash scene's first frame, past the first-run reward.
     void launch() {
@@ -55,40 +47,20 @@ public:
         add("frames 1");
     }
     void toTheMenu() { add("run 8.1"); }
-    std::string text() const {
-        std::string out;
-        for (const auto& command : commands_) out += command + "\n";
-        return out;
-    }
-    std::size_t size() const { return commands_.size(); }
-
-private:
-    std::vector<std::string> commands_;
 };
 
 class Ads_ManagerSessionTest : public ::testing::Test {
 protected:
-    void run(const Session& session) {
-        const auto input = scratch.path() / "session.txt";
-        const auto out = scratch.path() / "answers.txt";
-        const auto err = scratch.path() / "stderr.txt";
-        std::ofstream(input) << session.text();
-        const std::string command = "'" + std::string(QB_BINARY) + "' --headless --drive --data '" + QB_SOURCE_DATA_DIR +
-                                    "' --data-dir '" + userDir.path().string() + "' < '" + input.string() + "' > '" +
-                                    out.string() + "' 2> '" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        std::stringstream log;
-        log << std::ifstream(err).rdbuf();
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << log.str();
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);) answers.push_back(json::parse(line, nullptr, false));
-        ASSERT_EQ(answers.size(), session.size()) << log.str();
+    void run(Session& session) {
+        session.run(userDir.path());
+        answers = session.answers;
+        ASSERT_EQ(session.status, 0) << session.log;
+        ASSERT_EQ(answers.size(), session.size()) << session.log;
         for (std::size_t i = 0; i < answers.size(); ++i) ASSERT_EQ(answers[i]["ok"], true) << "answer " << i << ": " << answers[i];
     }
     std::vector<std::string> calls(std::size_t index) const { return answers.at(index)["calls"].get<std::vector<std::string>>(); }
     const json& answer(std::size_t index) const { return answers.at(index); }
 
-    TempDir scratch;
     TempDir userDir;
     std::vector<json> answers;
 };

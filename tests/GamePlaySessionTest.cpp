@@ -1,16 +1,12 @@
 // Driver sessions against the game binary on the real data: each level-play path as a player
 // meets it, through the buttons of the "GamePlay" scene.
+#include "support/GameSession.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,47 +16,23 @@ using ::testing::HasSubstr;
 namespace {
 
 // The commands of one session; `add` returns the index of the command's answer.
-class Session {
+class Session : public GameSession {
 public:
-    std::size_t add(std::string command) {
-        commands_.push_back(std::move(command));
-        return commands_.size() - 1;
-    }
     void openLevel(int level) {
         add("prefs set levelNumber " + std::to_string(level));
         add("load GamePlay");
         add("frames 1");
     }
-    std::string text() const {
-        std::string out;
-        for (const auto& command : commands_) out += command + "\n";
-        return out;
-    }
-    std::size_t size() const { return commands_.size(); }
-
-private:
-    std::vector<std::string> commands_;
 };
 
 class GamePlaySessionTest : public ::testing::Test {
 protected:
-    void run(const Session& session) {
-        const auto input = scratch.path() / "session.txt";
-        const auto out = scratch.path() / "answers.txt";
-        const auto err = scratch.path() / "stderr.txt";
-        std::ofstream(input) << session.text();
-        const std::string command = "'" + std::string(QB_BINARY) + "' --headless --drive --data '" + QB_SOURCE_DATA_DIR +
-                                    "' --data-dir '" + userDir.path().string() + "' < '" + input.string() + "' > '" +
-                                    out.string() + "' 2> '" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        answers.clear();
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);) answers.push_back(json::parse(line, nullptr, false));
-        std::stringstream log;
-        log << std::ifstream(err).rdbuf();
-        ASSERT_EQ(status, 0) << log.str();
-        ASSERT_EQ(answers.size(), session.size()) << log.str();
+    void run(Session& session) {
+        session.run(userDir.path());
+        status = session.status;
+        answers = session.answers;
+        ASSERT_EQ(status, 0) << session.log;
+        ASSERT_EQ(answers.size(), session.size()) << session.log;
         for (std::size_t i = 0; i < answers.size(); ++i) ASSERT_EQ(answers[i]["ok"], true) << "answer " << i << ": " << answers[i];
     }
     const json& answer(std::size_t index) const { return answers.at(index); }
@@ -70,7 +42,6 @@ protected:
         return names;
     }
 
-    TempDir scratch;
     TempDir userDir;
     int status = -1;
     std::vector<json> answers;
