@@ -29,16 +29,7 @@ protected:
 
     // Starts over the real data with the build's settings, `overrides` merged in.
     void startWith(const qb::Json& overrides = qb::Json::object(), std::filesystem::path dataDir = QB_SOURCE_DATA_DIR) {
-        qb::Json settings = qb::Json::parse(std::ifstream(std::filesystem::path(QB_SOURCE_DATA_DIR) / "settings.json"));
-        settings.merge_patch(overrides);
-        const auto file = settingsDir.path() / "settings.json";
-        std::ofstream(file) << settings.dump(2);
-        qb::EngineOptions options;
-        options.dataDir = std::move(dataDir);
-        options.settingsFile = file;
-        options.userDir = userDir.path();
-        options.echoLog = false;
-        engine = std::make_unique<qb::Engine>(classes, options);
+        startWithSettings(overrides, std::move(dataDir));
         qb::adsStandIn().setMode(qb::AdsStandIn::Mode::Manual);
     }
 
@@ -65,5 +56,4 @@ protected:
         return out;
     }
 
-    TempDir settingsDir;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 class EngineFixture : public ::testing::Test {
@@ -15,6 +16,19 @@ protected:
     void startEngine(std::filesystem::path dataDir = QB_TEST_DATA_DIR) {
         qb::EngineOptions options;
         options.dataDir = std::move(dataDir);
+        options.userDir = userDir.path();
+        options.echoLog = false;
+        engine = std::make_unique<qb::Engine>(classes, options);
+    }
+    // Starts over `dataDir` with the build's settings file, `overrides` merged in ("group": {...}).
+    void startWithSettings(const qb::Json& overrides, std::filesystem::path dataDir = QB_SOURCE_DATA_DIR) {
+        qb::Json settings = qb::Json::parse(std::ifstream(std::filesystem::path(QB_SOURCE_DATA_DIR) / "settings.json"));
+        settings.merge_patch(overrides);
+        const auto file = settingsDir.path() / "settings.json";
+        std::ofstream(file) << settings.dump(2);
+        qb::EngineOptions options;
+        options.dataDir = std::move(dataDir);
+        options.settingsFile = file;
         options.userDir = userDir.path();
         options.echoLog = false;
         engine = std::make_unique<qb::Engine>(classes, options);
@@ -35,5 +49,6 @@ protected:
 
     qb::ClassRegistry classes;
     TempDir userDir;
+    TempDir settingsDir;
     std::unique_ptr<qb::Engine> engine;
 };

@@ -27,16 +27,7 @@ protected:
 
     // Starts over `dataDir` with the build's settings, `overrides` merged in ("group": {...}).
     void startWith(const qb::Json& overrides = qb::Json::object(), std::filesystem::path dataDir = QB_SOURCE_DATA_DIR) {
-        qb::Json settings = qb::Json::parse(std::ifstream(std::filesystem::path(QB_SOURCE_DATA_DIR) / "settings.json"));
-        settings.merge_patch(overrides);
-        const auto file = settingsDir.path() / "settings.json";
-        std::ofstream(file) << settings.dump(2);
-        qb::EngineOptions options;
-        options.dataDir = std::move(dataDir);
-        options.settingsFile = file;
-        options.userDir = userDir.path();
-        options.echoLog = false;
-        engine = std::make_unique<qb::Engine>(classes, options);
+        startWithSettings(overrides, std::move(dataDir));
     }
 
     std::vector<std::string> eventNames() const {
@@ -57,5 +48,4 @@ protected:
         qb::androidStandIn().reset();
     }
 
-    TempDir settingsDir;
 };
