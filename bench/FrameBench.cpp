@@ -11,7 +11,7 @@ namespace {
 
 class Spinner : public qb::Behaviour {
 public:
-    void onEveryFrame() override { gameObject().rotate({0, 90 * 0.016f, 0}); }
+    void onEveryFrame() override { sceneObject().rotate({0, 90 * 0.016f, 0}); }
     static void reflect(qb::ClassBuilder<Spinner>&) {}
 };
 

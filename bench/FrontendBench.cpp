@@ -10,7 +10,7 @@
 
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Look.h"
 
 #include <benchmark/benchmark.h>
@@ -42,16 +42,16 @@ struct FieldScene {
         qb::ObjectId camera = world.create("MainCamera");
         world.get(camera).localPosition = {-5, 6, -12};
         world.get(camera).localRotation = qb::Quat::fromEuler({14, 20, 0});
-        qb::GameObject(camera).add<qb::Camera>();
+        qb::SceneObject(camera).add<qb::Camera>();
         qb::ObjectId row;
         for (int i = 0; i < patches; ++i) {
             if (i % 100 == 0) row = world.create("Row");
             qb::ObjectId patch = world.create("Patch", row);
             world.get(patch).localPosition = {static_cast<float>(i % 100) * 1.5f, 0, static_cast<float>(i / 100) * 1.5f};
-            auto& look = qb::GameObject(patch).add<qb::Look>();
+            auto& look = qb::SceneObject(patch).add<qb::Look>();
             look.shapes.push_back(shape(qb::Shape::Kind::Plane, {1.4f, 1, 1.4f}));
             if (i % 4 == 0) look.shapes.push_back(shape(qb::Shape::Kind::Box, {0.3f, 0.6f, 0.3f}));
-            if (i % 50 == 0) qb::GameObject(patch).add<qb::AudioSource>();
+            if (i % 50 == 0) qb::SceneObject(patch).add<qb::AudioSource>();
         }
     }
 };

@@ -8,7 +8,7 @@
 
 #include "game/GameClasses.h"
 
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/VehicleInput.h"
@@ -33,9 +33,9 @@ std::unique_ptr<qb::Engine> startEngine(const qb::ClassRegistry& classes, std::f
     return std::make_unique<qb::Engine>(classes, options);
 }
 
-qb::GameObject rootNamed(qb::Engine& engine, std::string_view name) {
+qb::SceneObject rootNamed(qb::Engine& engine, std::string_view name) {
     for (qb::ObjectId root : engine.world().roots()) {
-        if (engine.world().get(root).name == name) return qb::GameObject(root);
+        if (engine.world().get(root).name == name) return qb::SceneObject(root);
     }
     return {};
 }
@@ -55,7 +55,7 @@ void BM_PhysicsStepTractorToolAnd250Patches(benchmark::State& state) {
           {"children", {{{"grid", {{"rows", 25}, {"cols", 10}, {"origin", {-9, 0, 0}}, {"step", {2, 2}}, {"name", "Patch {n}"},
                                    {"template", {{"tag", "Grass"}, {"components", {{"box", {{"size", {2, 1, 2}}, {"trigger", true}}}}}}}}}}}}}}}};
     engine->scenes().instantiate(*engine, scene, "bench.json");
-    qb::GameObject tractor = rootNamed(*engine, "Tractor");
+    qb::SceneObject tractor = rootNamed(*engine, "Tractor");
     qb::VehicleInput::setKeys({.throttle = 1, .steer = 0.15f});
     for (auto _ : state) {
         physics.step(qb::Time::kPhysicsStep);
@@ -78,7 +78,7 @@ void BM_FrameOfAFieldLevel(benchmark::State& state) {
     engine->runFrame(0);
     engine->runFrame(1.0 / 60);
     engine->setTimeScale(1);
-    qb::GameObject tractor = rootNamed(*engine, "Tractor");
+    qb::SceneObject tractor = rootNamed(*engine, "Tractor");
     qb::VehicleInput::setKeys({.throttle = 1, .steer = 0.3f});
     for (auto _ : state) {
         tractor.get<qb::RigidBody>().isKinematic = false;

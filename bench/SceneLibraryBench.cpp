@@ -18,8 +18,8 @@ namespace {
 class Patch : public qb::Behaviour {
 public:
     int number = 0;
-    qb::GameObject tractor;
-    qb::GameObject next;
+    qb::SceneObject tractor;
+    qb::SceneObject next;
     static void reflect(qb::ClassBuilder<Patch>& c) {
         c.field("number", &Patch::number);
         c.field("tractor", &Patch::tractor);

@@ -70,7 +70,7 @@ TEST_F(ANALYTICSTest, PublishesItselfAndSurvivesSceneLoads) {
     engine->requestLoad("Splash");
     frames(1, kFrame);
     ASSERT_EQ(engine->currentScene(), "Splash");
-    EXPECT_TRUE(reporter.gameObject().alive());
+    EXPECT_TRUE(reporter.sceneObject().alive());
     // The splash brings a second reporter: it takes over the instance, and both live on.
     ASSERT_TRUE(ANALYTICS::instance.exists());
     EXPECT_NE(ANALYTICS::instance.tryGet(), &reporter);
@@ -120,7 +120,7 @@ TEST_F(ANALYTICSTest, CheckStillRunningWhenItsReporterOrTheEngineGoesNeverReport
     };
     const std::vector<Row> rows = {
         {"reporter destroyed", [this](ANALYTICS& reporter) {
-             reporter.gameObject().destroy();
+             reporter.sceneObject().destroy();
              frames(1, kFrame);
              EXPECT_FALSE(ANALYTICS::instance.exists());
          }},

@@ -25,9 +25,9 @@ protected:
             {{"name", "Start"}, {"components", {{"follow", {{"source", "Farmer"}, {"invert", true}}}}}},
             {{"name", "Echo"}, {"components", {{"follow", {{"source", "Walk"}}}}}}}}});
     }
-    qb::GameObject root(std::string_view name) const {
+    qb::SceneObject root(std::string_view name) const {
         for (qb::ObjectId id : engine->world().roots()) {
-            if (engine->world().get(id).name == name) return qb::GameObject(id);
+            if (engine->world().get(id).name == name) return qb::SceneObject(id);
         }
         return {};
     }
@@ -51,7 +51,7 @@ TEST_F(ActiveFollowerTest, FollowersStartMatchingTheirSourceWhateverTheyOwnSay) 
         build(sourceActive);
         EXPECT_EQ(active("Walk"), sourceActive);
         EXPECT_EQ(active("Start"), !sourceActive);
-        for (qb::ObjectId id : engine->world().roots()) qb::GameObject(id).destroy();
+        for (qb::ObjectId id : engine->world().roots()) qb::SceneObject(id).destroy();
         frames(1);
     }
 }

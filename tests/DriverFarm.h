@@ -34,12 +34,12 @@ public:
     bool open = false;
     std::string keeper;
     Season season = Season::Spring;
-    qb::GameObject gate;
+    qb::SceneObject gate;
     qb::Ref<qb::Text> sign;
     qb::Ref<qb::AudioSource> bell;
     qb::Ref<qb::Animator> doors;
     qb::Ref<qb::ParticleSystem> dust;
-    qb::List<qb::GameObject> plots;
+    qb::List<qb::SceneObject> plots;
 
     void onCreate() override { instance.publish(this); }
     void onEveryFrame() override { ++ticks; }
@@ -101,9 +101,9 @@ class Gate : public qb::Behaviour {
 public:
     std::string last;   // the latest thing that happened to the gate
 
-    void onTriggerEnter(qb::GameObject other) override { last = "enter " + other.name(); }
-    void onTriggerStay(qb::GameObject other) override { last = "stay " + other.name(); }
-    void onTriggerLeave(qb::GameObject other) override { last = "leave " + other.name(); }
+    void onTriggerEnter(qb::SceneObject other) override { last = "enter " + other.name(); }
+    void onTriggerStay(qb::SceneObject other) override { last = "stay " + other.name(); }
+    void onTriggerLeave(qb::SceneObject other) override { last = "leave " + other.name(); }
     void onFocusChange(bool focused) override { last = focused ? "focus on" : "focus off"; }
 
     static void reflect(qb::ClassBuilder<Gate>& c) { c.field("last", &Gate::last); }

@@ -2,7 +2,7 @@
 
 #include "platform/Time.h"
 
-using qb::GameObject;
+using qb::SceneObject;
 using qb::LogLevel;
 using qb::ObjectId;
 
@@ -62,7 +62,7 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameWithItsChildren) {
     probe(a, "a");
     engine->createBehaviours(a);
     frames(1);
-    GameObject handle(a), childHandle(child);
+    SceneObject handle(a), childHandle(child);
     handle.destroy();
     EXPECT_TRUE(handle.alive()) << "still there for the rest of the frame";
     EXPECT_EQ(handle.name(), "A");
@@ -71,7 +71,7 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameWithItsChildren) {
     EXPECT_FALSE(childHandle.alive());
     EXPECT_THROW(handle.name(), qb::MissingReference);
     EXPECT_THROW(childHandle.setActive(true), qb::MissingReference);
-    EXPECT_THROW(GameObject().position(), qb::MissingReference) << "an unassigned reference fails too";
+    EXPECT_THROW(SceneObject().position(), qb::MissingReference) << "an unassigned reference fails too";
 
     // A new object in the freed slot is not mistaken for the old one.
     ObjectId reused = make("B");

@@ -14,13 +14,13 @@ qb::Json meetingPoint() {
 
 class FamerTriggerTest : public FieldFixture {
 protected:
-    qb::GameObject farmer() const { return at("Farmer"); }
-    bool arrive(qb::GameObject who) { return enter(at("Meeting point"), who); }
+    qb::SceneObject farmer() const { return at("Farmer"); }
+    bool arrive(qb::SceneObject who) { return enter(at("Meeting point"), who); }
     void hideAssets() {
-        for (qb::GameObject asset : level().Assets) asset.setActive(false);
+        for (qb::SceneObject asset : level().Assets) asset.setActive(false);
     }
     bool assetsShown() const {
-        for (qb::GameObject asset : level().Assets) {
+        for (qb::SceneObject asset : level().Assets) {
             if (!asset.activeSelf()) return false;
         }
         return true;
@@ -39,7 +39,7 @@ TEST_F(FamerTriggerTest, TheHandOverFadesAndTwoSecondsLaterTheTractorStandsAtThe
             farmer().setActive(true);   // the level's own farmer
         }
         hideAssets();
-        qb::GameObject tractor = at("Tractor");
+        qb::SceneObject tractor = at("Tractor");
         tractor.setPosition({50, 0, 50});
         tractor.setEulerAngles({0, 200, 0});
 
@@ -55,7 +55,7 @@ TEST_F(FamerTriggerTest, TheHandOverFadesAndTwoSecondsLaterTheTractorStandsAtThe
         EXPECT_FALSE(assetsShown());
 
         seconds(0.2);
-        const qb::GameObject start = level().startPos[n - 1];
+        const qb::SceneObject start = level().startPos[n - 1];
         EXPECT_TRUE(assetsShown());
         EXPECT_TRUE(tractor.activeSelf());
         EXPECT_EQ(tractor.position(), start.position());

@@ -3,7 +3,7 @@
 
 #include "frontend/ParticleBursts.h"
 
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/ParticleSystem.h"
 
 #include <limits>
@@ -20,7 +20,7 @@ protected:
           {"name": "Confetti", "position": [2, 1, 3], "components": {"particles": {"color": "#ff00ff", "duration": 1.5}}}]})"));
         confetti = roots[0];
     }
-    qb::ParticleSystem& particles() { return qb::GameObject(confetti).get<qb::ParticleSystem>(); }
+    qb::ParticleSystem& particles() { return qb::SceneObject(confetti).get<qb::ParticleSystem>(); }
     std::size_t cubesAt(double now) {
         bursts.update(engine->world(), now);
         qb::SceneFrame frame;
@@ -59,9 +59,9 @@ TEST_F(ParticleBurstsScene, CubesRiseFromTheObjectInItsColour) {
 TEST_F(ParticleBurstsScene, HiddenOrDestroyedSourcesShowNothingAndBadDurationsNoBurst) {
     particles().play();
     bursts.update(engine->world(), 0);
-    qb::GameObject(confetti).setActive(false);
+    qb::SceneObject(confetti).setActive(false);
     EXPECT_EQ(cubesAt(0.1), 0u);
-    qb::GameObject(confetti).setActive(true);
+    qb::SceneObject(confetti).setActive(true);
     EXPECT_GT(cubesAt(0.2), 0u);
 
     for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
@@ -73,7 +73,7 @@ TEST_F(ParticleBurstsScene, HiddenOrDestroyedSourcesShowNothingAndBadDurationsNo
     particles().duration = 1;
     particles().play();
     bursts.update(engine->world(), 6);
-    qb::GameObject(confetti).destroy();
+    qb::SceneObject(confetti).destroy();
     frames(1);
     EXPECT_EQ(cubesAt(6.1), 0u);
     EXPECT_EQ(bursts.live(), 0u);

@@ -4,7 +4,7 @@
 
 #include "frontend/SceneFrame.h"
 
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 
 #include <cmath>
 #include <limits>
@@ -75,7 +75,7 @@ TEST_F(SceneFrameCollect, InactiveObjectsAndEverythingBelowThemAreLeftOut) {
       {"name": "Yard", "children": [{"name": "Gate", "active": false, "components": {"look": {"shapes": [{}]}}},
                                     {"name": "Post", "components": {"look": {"shapes": [{}, {}]}}}]}]})"));
     EXPECT_EQ(collect().drawn(), 2u) << "only the post's two shapes";
-    qb::GameObject(find("Shed")).setActive(true);
+    qb::SceneObject(find("Shed")).setActive(true);
     EXPECT_EQ(collect().drawn(), 4u);
 }
 

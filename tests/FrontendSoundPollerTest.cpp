@@ -6,7 +6,7 @@
 #include "frontend/SoundPoller.h"
 
 #include "platform/AudioSource.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 
 #include <limits>
 
@@ -94,7 +94,7 @@ protected:
         music = roots[0];
         effects = roots[1];
     }
-    qb::AudioSource& source(qb::ObjectId id) { return qb::GameObject(id).get<qb::AudioSource>(); }
+    qb::AudioSource& source(qb::ObjectId id) { return qb::SceneObject(id).get<qb::AudioSource>(); }
     SoundKey key(qb::ObjectId id) { return {id.serial, 0}; }
     void poll(bool paused = false) { poller.poll(engine->world(), paused); }
 
@@ -140,7 +140,7 @@ TEST_F(SoundPollerScene, SoundsOfADestroyedObjectStop) {
     source(music).play();
     source(effects).play();
     poll();
-    qb::GameObject(music).destroy();
+    qb::SceneObject(music).destroy();
     frames(1);
     poll();
     EXPECT_EQ(mixer.voicesOf(key(music)), 0u);

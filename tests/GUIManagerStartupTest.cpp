@@ -52,7 +52,7 @@ TEST_F(GUIManagerStartupTest, FreshInstallWritesDefaultsAndWaitsBehindTheReward)
     EXPECT_EQ(GUIManager::instance->controlNumber, 0);
     // The reward panel covers the whole menu: its collect button is all a player can press.
     ASSERT_EQ(engine->ui().clickableButtons().size(), 1u);
-    EXPECT_EQ(qb::GameObject(engine->ui().clickableButtons()[0]).name(), "Collect");
+    EXPECT_EQ(qb::SceneObject(engine->ui().clickableButtons()[0]).name(), "Collect");
 
     // The lock refresh is still waiting on the frozen clock.
     run(5);

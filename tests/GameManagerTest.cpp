@@ -279,7 +279,7 @@ TEST_F(GameManagerTest, HuntCompletionStartCompAndFailureShowTheirPanels) {
 
 TEST_F(GameManagerTest, PreCompletePanelHasNoCatchAll) {
     play(3);
-    game().PrelevelCompleteMenu = qb::GameObject();
+    game().PrelevelCompleteMenu = qb::SceneObject();
     call("PreCompletePanel");
     EXPECT_TRUE(logged(qb::LogLevel::Error, "GameManager.PreCompletePanel"));
 }

@@ -74,48 +74,48 @@ protected:
     void seconds(double amount) { frames(static_cast<int>(amount * 60 + 0.5)); }
     LevelManager& setup() const { return LevelManager::instance.get(); }
     GameManager& game() const { return GameManager::instance.get(); }
-    qb::GameObject root(std::string_view name) const {
+    qb::SceneObject root(std::string_view name) const {
         for (qb::ObjectId id : engine->world().roots()) {
-            if (engine->world().get(id).name == name) return qb::GameObject(id);
+            if (engine->world().get(id).name == name) return qb::SceneObject(id);
         }
         return {};
     }
-    std::vector<qb::GameObject> below(qb::GameObject from, const std::function<bool(qb::GameObject)>& wanted) const {
-        std::vector<qb::GameObject> found;
+    std::vector<qb::SceneObject> below(qb::SceneObject from, const std::function<bool(qb::SceneObject)>& wanted) const {
+        std::vector<qb::SceneObject> found;
         engine->world().walk(from.id(), [&](qb::ObjectId id) {
-            if (wanted(qb::GameObject(id))) found.push_back(qb::GameObject(id));
+            if (wanted(qb::SceneObject(id))) found.push_back(qb::SceneObject(id));
         });
         return found;
     }
-    std::vector<qb::GameObject> tagged(qb::GameObject from, std::string_view tag) const {
-        return below(from, [&](qb::GameObject o) { return o.compareTag(tag); });
+    std::vector<qb::SceneObject> tagged(qb::SceneObject from, std::string_view tag) const {
+        return below(from, [&](qb::SceneObject o) { return o.compareTag(tag); });
     }
     template <class T>
-    std::vector<qb::GameObject> visibleWith(qb::GameObject from) const {
-        return below(from, [](qb::GameObject o) { return o.activeInHierarchy() && o.has<T>(); });
+    std::vector<qb::SceneObject> visibleWith(qb::SceneObject from) const {
+        return below(from, [](qb::SceneObject o) { return o.activeInHierarchy() && o.has<T>(); });
     }
-    bool looks(qb::GameObject object) const {
+    bool looks(qb::SceneObject object) const {
         if (auto* look = object.tryGet<qb::Look>(); look && !look->shapes.empty()) return true;
         for (int k = 0; k < object.childCount(); ++k) {
             if (looks(object.child(k))) return true;
         }
         return false;
     }
-    static bool trigger(qb::GameObject object) {
+    static bool trigger(qb::SceneObject object) {
         auto* collider = object.tryGet<qb::Collider>();
         return collider && collider->enabled && collider->isTrigger;
     }
-    void press(qb::GameObject button) {
+    void press(qb::SceneObject button) {
         ASSERT_TRUE(engine->ui().clickable(button.id())) << button.name();
         engine->press(button.id());
     }
-    bool touch(qb::TriggerKind kind, qb::GameObject a, qb::GameObject b) { return engine->deliverTrigger(kind, a.id(), b.id()); }
+    bool touch(qb::TriggerKind kind, qb::SceneObject a, qb::SceneObject b) { return engine->deliverTrigger(kind, a.id(), b.id()); }
 
     // The farmer reaches the meeting point and the level goes on with the tractor.
     void handOver(int n) {
         auto points = visibleWith<FamerTrigger>(n == 1 ? root("FarmerHandOver") : setup().levels[n - 1]);
         auto farmers = below(n == 1 ? root("Farmer") : setup().levels[n - 1],
-                             [](qb::GameObject o) { return o.activeInHierarchy() && o.compareTag("Farmer"); });
+                             [](qb::SceneObject o) { return o.activeInHierarchy() && o.compareTag("Farmer"); });
         ASSERT_EQ(points.size(), 1u);
         ASSERT_EQ(farmers.size(), 1u);
         ASSERT_TRUE(farmers[0].has<qb::Vehicle>());
@@ -132,7 +132,7 @@ protected:
 // What a level holds, by its kind: patches with the children its look names, the field area,
 // coins, horses and a finish, creatures that match the list, the farmer and the meeting point.
 void GamePlayLevelContentTest::expectContent(int n) {
-    const qb::GameObject level = setup().levels[n - 1];
+    const qb::SceneObject level = setup().levels[n - 1];
     const Kind kind = kindOf(n);
     // The look and field-area rules name grass levels only.
     if (!grassChildrenNamed(n).empty() || hasFieldAreaRule(n)) {
@@ -146,11 +146,11 @@ void GamePlayLevelContentTest::expectContent(int n) {
     EXPECT_TRUE(crops.empty() || grass.empty());
     const bool field = kind == Kind::Crop || kind == Kind::Grass;
     EXPECT_EQ(tagged(level, "Feild").size(), field ? 1u : 0u);
-    for (qb::GameObject patch : crops) {
+    for (qb::SceneObject patch : crops) {
         ASSERT_GE(patch.childCount(), 2);
         EXPECT_TRUE(patch.child(0).activeSelf() && !patch.child(1).activeSelf());
     }
-    for (qb::GameObject patch : grass) {
+    for (qb::SceneObject patch : grass) {
         for (int k : grassChildrenNamed(n)) {
             ASSERT_GT(patch.childCount(), k);
             EXPECT_TRUE(looks(patch.child(k)));
@@ -161,20 +161,20 @@ void GamePlayLevelContentTest::expectContent(int n) {
     EXPECT_EQ(tagged(level, "Finish").size(), kind == Kind::Drive ? 1u : 0u);
     EXPECT_EQ(!coins.empty(), kind == Kind::Drive);
     EXPECT_EQ(!tagged(level, "Horse").empty(), kind == Kind::Drive);
-    for (qb::GameObject coin : coins) {
+    for (qb::SceneObject coin : coins) {
         EXPECT_TRUE(coin.has<qb::AudioSource>());
         EXPECT_TRUE(coin.has<rotator>());
     }
-    for (qb::GameObject horse : tagged(level, "Horse")) EXPECT_TRUE(horse.has<qb::AudioSource>());
+    for (qb::SceneObject horse : tagged(level, "Horse")) EXPECT_TRUE(horse.has<qb::AudioSource>());
 
     const auto creatures = tagged(level, "Creature");
     EXPECT_EQ(!creatures.empty(), kind == Kind::Hunt);
-    const auto hunts = below(level, [](qb::GameObject o) { return o.has<StartEnemies>(); });
+    const auto hunts = below(level, [](qb::SceneObject o) { return o.has<StartEnemies>(); });
     EXPECT_EQ(hunts.size(), kind == Kind::Hunt ? 1u : 0u);
     if (!hunts.empty()) {
         const auto& enemy = hunts[0].get<StartEnemies>().Enemy.items();
         EXPECT_EQ(enemy.size(), creatures.size());
-        for (qb::GameObject creature : creatures) {
+        for (qb::SceneObject creature : creatures) {
             EXPECT_NE(std::find(enemy.begin(), enemy.end(), creature), enemy.end()) << creature.name();
             EXPECT_TRUE(creature.get<qb::BoxCollider>().enabled);
             const auto& states = creature.child(0).get<qb::Animator>().states;
@@ -186,7 +186,7 @@ void GamePlayLevelContentTest::expectContent(int n) {
     EXPECT_EQ(!tagged(level, "Farmer").empty(), startsOnFoot(n) && n != 1);
     // The crops, and every trigger volume, solid thing and creature of the level can be seen.
     for (int crop = 0; crop < 4; ++crop) EXPECT_TRUE(looks(level.child(crop))) << "crop " << crop;
-    for (qb::GameObject object : below(level, [](qb::GameObject o) { return o.has<qb::Collider>(); })) {
+    for (qb::SceneObject object : below(level, [](qb::SceneObject o) { return o.has<qb::Collider>(); })) {
         EXPECT_TRUE(looks(object)) << object.name();
     }
     if (field && (n - 1) % 15 < 12) {
@@ -200,8 +200,8 @@ void GamePlayLevelContentTest::expectContent(int n) {
 // The level played from its start button to the complete panel by the contacts a player's
 // tractor, tool or farmer would make.
 void GamePlayLevelContentTest::win(int n) {
-    const qb::GameObject level = setup().levels[n - 1];
-    qb::GameObject tractor = setup().Tractor;
+    const qb::SceneObject level = setup().levels[n - 1];
+    qb::SceneObject tractor = setup().Tractor;
     press(root("InstructionPanel").find(n == 1 ? "Card/Walk" : "Card/Start"));
     if (startsOnFoot(n)) handOver(n);
     ASSERT_TRUE(setup().Controls.activeSelf());
@@ -209,8 +209,8 @@ void GamePlayLevelContentTest::win(int n) {
     int credits = 0;
     switch (kindOf(n)) {
     case Kind::Drive: {
-        for (qb::GameObject coin : tagged(level, "Coin")) credits += touch(qb::TriggerKind::Enter, tractor, coin);
-        for (qb::GameObject horse : tagged(level, "Horse")) {
+        for (qb::SceneObject coin : tagged(level, "Coin")) credits += touch(qb::TriggerKind::Enter, tractor, coin);
+        for (qb::SceneObject horse : tagged(level, "Horse")) {
             touch(qb::TriggerKind::Enter, tractor, horse);
             EXPECT_EQ(horse.get<qb::AudioSource>().played(), std::vector<std::string>{"horse"});
         }
@@ -221,11 +221,11 @@ void GamePlayLevelContentTest::win(int n) {
     }
     case Kind::Crop:
     case Kind::Grass: {
-        const auto volumes = below(tractor, [](qb::GameObject o) { return o.activeInHierarchy() && o.has<ToolsTrigger>(); });
+        const auto volumes = below(tractor, [](qb::SceneObject o) { return o.activeInHierarchy() && o.has<ToolsTrigger>(); });
         ASSERT_EQ(volumes.size(), 1u);
         ASSERT_TRUE(trigger(volumes[0]));
         touch(qb::TriggerKind::Stay, volumes[0], tagged(level, "Feild").at(0));
-        for (qb::GameObject patch : tagged(level, kindOf(n) == Kind::Crop ? "Wheat" : "Grass")) {
+        for (qb::SceneObject patch : tagged(level, kindOf(n) == Kind::Crop ? "Wheat" : "Grass")) {
             touch(qb::TriggerKind::Stay, volumes[0], patch);
         }
         credits = 1;
@@ -234,9 +234,9 @@ void GamePlayLevelContentTest::win(int n) {
         break;
     }
     case Kind::Hunt: {
-        const auto catchers = below(tractor, [](qb::GameObject o) { return o.activeInHierarchy() && o.has<KillAnimals>(); });
+        const auto catchers = below(tractor, [](qb::SceneObject o) { return o.activeInHierarchy() && o.has<KillAnimals>(); });
         ASSERT_EQ(catchers.size(), 1u);
-        for (qb::GameObject creature : tagged(level, "Creature")) ASSERT_TRUE(touch(qb::TriggerKind::Enter, catchers[0], creature));
+        for (qb::SceneObject creature : tagged(level, "Creature")) ASSERT_TRUE(touch(qb::TriggerKind::Enter, catchers[0], creature));
         seconds(6.2);
         break;
     }

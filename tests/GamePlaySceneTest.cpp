@@ -100,13 +100,13 @@ protected:
     }
     LevelManager& setup() const { return LevelManager::instance.get(); }
     GameManager& game() const { return GameManager::instance.get(); }
-    qb::GameObject root(std::string_view name) const {
+    qb::SceneObject root(std::string_view name) const {
         for (qb::ObjectId id : engine->world().roots()) {
-            if (engine->world().get(id).name == name) return qb::GameObject(id);
+            if (engine->world().get(id).name == name) return qb::SceneObject(id);
         }
         return {};
     }
-    bool clickable(qb::GameObject button) const { return engine->ui().clickable(button.id()); }
+    bool clickable(qb::SceneObject button) const { return engine->ui().clickable(button.id()); }
 };
 
 TEST_F(GamePlaySceneTest, EveryLevelIsSetUpAsTheLevelTableAndTheAllowanceTableSay) {
@@ -152,7 +152,7 @@ TEST_F(GamePlaySceneTest, LevelOneHidesTheScenerySetsTheFarmerOutAndPopsTheGasBu
     EXPECT_TRUE(lm.farmerControlPlayer.compareTag("Farmer"));
     for (int i = 0; i < lm.FarmerControlPlayers.size(); ++i) EXPECT_EQ(lm.FarmerControlPlayers[i].activeSelf(), i == 3);
     EXPECT_FALSE(lm.Assets.empty());
-    for (qb::GameObject asset : lm.Assets) EXPECT_FALSE(asset.activeSelf()) << asset.name();
+    for (qb::SceneObject asset : lm.Assets) EXPECT_FALSE(asset.activeSelf()) << asset.name();
     EXPECT_EQ(lm.GasBtn.get<qb::LegacyAnimation>().lastClip(), "GasPopup");
     EXPECT_TRUE(game().isFarmerControl);
 }
@@ -162,7 +162,7 @@ TEST_F(GamePlaySceneTest, LevelOneHidesTheScenerySetsTheFarmerOutAndPopsTheGasBu
 TEST_F(GamePlaySceneTest, LevelOnesHandOverBringsTheHintThatShowsTheDrivingControls) {
     open(1, 0);
     engine->press(root("InstructionPanel").find("Card/Walk").id());
-    qb::GameObject hint = game().StartHand;
+    qb::SceneObject hint = game().StartHand;
     EXPECT_FALSE(hint.activeSelf());
     setup().levels[0].setActive(true);
     ASSERT_TRUE(clickable(hint));
@@ -182,7 +182,7 @@ TEST_F(GamePlaySceneTest, ObjectivesHoldADistinctTextForEveryLevelAndForNone) {
 
 TEST_F(GamePlaySceneTest, EverythingSolidOrDrivableCarriesALookAndTheMachinesLookApart) {
     open(2, 0);
-    std::function<bool(qb::GameObject)> looks = [&](qb::GameObject object) {
+    std::function<bool(qb::SceneObject)> looks = [&](qb::SceneObject object) {
         if (auto* look = object.tryGet<qb::Look>(); look && !look->shapes.empty()) return true;
         for (int i = 0; i < object.childCount(); ++i) {
             if (looks(object.child(i))) return true;
@@ -191,18 +191,18 @@ TEST_F(GamePlaySceneTest, EverythingSolidOrDrivableCarriesALookAndTheMachinesLoo
     };
     for (qb::ObjectId rootId : engine->world().roots()) {
         engine->world().walk(rootId, [&](qb::ObjectId id) {
-            qb::GameObject object(id);
+            qb::SceneObject object(id);
             if (object.has<qb::Collider>() || object.has<qb::RigidBody>() || object.has<qb::Vehicle>()) {
                 EXPECT_TRUE(looks(object)) << object.name();
             }
         });
     }
     LevelManager& lm = setup();
-    auto modelOf = [](qb::GameObject object) { return object.get<qb::Look>().model; };
+    auto modelOf = [](qb::SceneObject object) { return object.get<qb::Look>().model; };
     std::set<std::string> tractors, parked, tools;
-    for (qb::GameObject tractor : lm.players) tractors.insert(modelOf(tractor));
-    for (qb::GameObject tractor : lm.FarmerControlPlayers) parked.insert(modelOf(tractor));
-    for (qb::GameObject tool : lm.Tools) tools.insert(modelOf(tool));
+    for (qb::SceneObject tractor : lm.players) tractors.insert(modelOf(tractor));
+    for (qb::SceneObject tractor : lm.FarmerControlPlayers) parked.insert(modelOf(tractor));
+    for (qb::SceneObject tool : lm.Tools) tools.insert(modelOf(tool));
     EXPECT_EQ(tractors, (std::set<std::string>{"tractor_1", "tractor_2", "tractor_3", "tractor_4", "tractor_5"}));
     EXPECT_EQ(parked, tractors);
     EXPECT_EQ(tools.size(), 5u);

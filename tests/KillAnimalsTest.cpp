@@ -37,7 +37,7 @@ qb::Json herd(int creatures, int listed) {
 class KillAnimalsTest : public FieldFixture {
 protected:
     bool touch(std::string_view path) { return enter(at("Catcher"), at(path)); }
-    qb::GameObject sheep(int n) const { return at("Herd/Sheep " + std::to_string(n)); }
+    qb::SceneObject sheep(int n) const { return at("Herd/Sheep " + std::to_string(n)); }
     // LvlComAnim switches the driving controls off.
     bool completing() const { return !shown("Controls"); }
 };

@@ -21,11 +21,11 @@ using ::testing::Not;
 class Reactor : public qb::Behaviour {
 public:
     std::string action;
-    void onTriggerEnter(qb::GameObject other) override {
+    void onTriggerEnter(qb::SceneObject other) override {
         if (action == "take") {
             other.destroy();
         } else if (action == "hide") {
-            gameObject().setActive(false);
+            sceneObject().setActive(false);
         } else if (action == "fling") {
             other.setPosition({0, 0, -50});
         }

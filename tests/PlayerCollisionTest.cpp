@@ -17,7 +17,7 @@ qb::Json pickup(std::string name, std::string tag, bool audio = true) {
 
 class PlayerCollisionTest : public FieldFixture {
 protected:
-    qb::GameObject tractor() const { return at("Tractor"); }
+    qb::SceneObject tractor() const { return at("Tractor"); }
     const std::vector<std::string>& sounds(std::string_view path) const { return at(path).get<qb::AudioSource>().played(); }
 };
 

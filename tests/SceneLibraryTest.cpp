@@ -16,7 +16,7 @@
 
 #include <fstream>
 
-using qb::GameObject;
+using qb::SceneObject;
 using qb::Json;
 using qb::ObjectId;
 using ::testing::AllOf;
@@ -31,8 +31,8 @@ public:
     bool ready = false;
     std::string title;
     qb::Vec3 home;
-    GameObject target;
-    qb::List<GameObject> route;
+    SceneObject target;
+    qb::List<SceneObject> route;
     qb::List<int> counts;
     qb::Ref<qb::Text> label;
     bool created = false;
@@ -67,25 +67,25 @@ protected:
     std::vector<ObjectId> instantiate(const std::string& sceneText) {
         return engine->scenes().instantiate(*engine, Json::parse(sceneText), "test.json");
     }
-    // "Root/Child": the first root of that name, then GameObject::find below it.
-    GameObject at(std::string_view path) const {
+    // "Root/Child": the first root of that name, then SceneObject::find below it.
+    SceneObject at(std::string_view path) const {
         auto slash = path.find('/');
         std::string_view first = path.substr(0, slash);
         for (ObjectId root : engine->world().roots()) {
             if (engine->world().get(root).name != first) continue;
-            GameObject found(root);
+            SceneObject found(root);
             return slash == std::string_view::npos ? found : found.find(path.substr(slash + 1));
         }
         return {};
     }
-    static std::vector<std::string> childNames(GameObject object) {
+    static std::vector<std::string> childNames(SceneObject object) {
         std::vector<std::string> names;
         for (int i = 0; i < object.childCount(); ++i) names.push_back(object.child(i).name());
         return names;
     }
     static std::vector<std::string> names(const std::vector<ObjectId>& ids) {
         std::vector<std::string> out;
-        for (ObjectId id : ids) out.push_back(GameObject(id).name());
+        for (ObjectId id : ids) out.push_back(SceneObject(id).name());
         return out;
     }
 };
@@ -124,7 +124,7 @@ TEST_F(SceneLibraryTest, EveryComponentKindLoadsWithItsProperties) {
     EXPECT_TRUE(audio.loop);
     EXPECT_TRUE(audio.playOnCreate);
 
-    GameObject sign = at("Sign");
+    SceneObject sign = at("Sign");
     const auto& text = sign.get<qb::Text>();
     EXPECT_EQ(text.text, "Level 1");
     EXPECT_FLOAT_EQ(text.size, 48);
@@ -153,14 +153,14 @@ TEST_F(SceneLibraryTest, EveryComponentKindLoadsWithItsProperties) {
     EXPECT_EQ(button.onClick[1].argument, std::nullopt) << "an operation without an argument gets none";
     EXPECT_EQ(button.onClick[2].argument, 0) << "an int operation without \"arg\" gets 0";
 
-    GameObject cow = at("Cow");
+    SceneObject cow = at("Cow");
     EXPECT_EQ(cow.get<qb::Animator>().states, (std::vector<std::string>{"idle", "moo"}));
     EXPECT_EQ(cow.get<qb::Animator>().state(), "moo");
     EXPECT_TRUE(cow.has<qb::LegacyAnimation>());
     EXPECT_EQ(cow.get<qb::ParticleSystem>().color, (qb::Color{1, 1, 1, 0.5f}));
     EXPECT_FLOAT_EQ(cow.get<qb::ParticleSystem>().duration, 2);
 
-    GameObject crate = at("Crate");
+    SceneObject crate = at("Crate");
     EXPECT_TRUE(crate.get<qb::RigidBody>().isKinematic);
     EXPECT_FLOAT_EQ(crate.get<qb::RigidBody>().mass, 1200);
     const auto& box = crate.get<qb::BoxCollider>();
@@ -204,7 +204,7 @@ TEST_F(SceneLibraryTest, ObjectsGetTheirPoseTagActivityAndKeepWithoutRunningCrea
       {"name": "Silo"}
     ]})");
     ASSERT_EQ(names(roots), (std::vector<std::string>{"Barn", "Silo"}));
-    GameObject barn(roots[0]);
+    SceneObject barn(roots[0]);
     expectVec3(barn.localPosition(), {1, 2, 3});
     expectVec3(barn.localEulerAngles(), {0, 90, 0});
     expectVec3(barn.localScale(), {2, 2, 2});
@@ -242,7 +242,7 @@ TEST_F(SceneLibraryTest, TemplatesMergeKeysComponentsPerPropertyAndAppendBehavio
         {"use": "Tractor", "name": "Spare", "tag": "Spare"}
       ]})"));
 
-    GameObject tractor = at("Tractor");
+    SceneObject tractor = at("Tractor");
     EXPECT_EQ(tractor.tag(), "Machine");
     expectVec3(tractor.localScale(), {2, 2, 2});
     expectVec3(tractor.localPosition(), {1, 0, 0});
@@ -257,7 +257,7 @@ TEST_F(SceneLibraryTest, TemplatesMergeKeysComponentsPerPropertyAndAppendBehavio
     EXPECT_EQ(titles, (std::vector<std::string>{"base", "own"}));
     EXPECT_EQ(childNames(tractor), (std::vector<std::string>{"Wheel", "Seat", "Plough"}));
 
-    GameObject spare = at("Spare");
+    SceneObject spare = at("Spare");
     EXPECT_EQ(spare.tag(), "Spare");
     EXPECT_EQ(childNames(spare), (std::vector<std::string>{"Wheel", "Seat"}));
 }
@@ -275,24 +275,24 @@ TEST_F(SceneLibraryTest, GeneratorsPlaceNameAndNumberTheirCopies) {
     ASSERT_EQ(names(roots), (std::vector<std::string>{"Field", "Coin 1", "Coin 2", "Coin 3", "Coin 4", "Coin 5",
                                                       "Level1", "Level2", "Level3"}));
 
-    GameObject field = at("Field");
+    SceneObject field = at("Field");
     ASSERT_EQ(field.childCount(), 12);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        GameObject patch = field.child(i);
+        SceneObject patch = field.child(i);
         int row = i / 4, col = i % 4;
         EXPECT_EQ(patch.name(), "Patch " + std::to_string(i));
         expectVec3(patch.localPosition(), {10.0f + 2.0f * static_cast<float>(col), 1, 20.0f + 5.0f * static_cast<float>(row)});
         EXPECT_EQ(patch.get<qb::Text>().text, "patch " + std::to_string(i + 1) + " of 12");
     }
     for (int i = 0; i < 5; ++i) {
-        GameObject coin(roots[static_cast<std::size_t>(1 + i)]);
+        SceneObject coin(roots[static_cast<std::size_t>(1 + i)]);
         expectVec3(coin.localPosition(), {1.5f * static_cast<float>(i), 1, -static_cast<float>(i)});
         EXPECT_EQ(coin.tag(), "Coin");
     }
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        GameObject level(roots[static_cast<std::size_t>(6 + i)]);
+        SceneObject level(roots[static_cast<std::size_t>(6 + i)]);
         const auto& farmer = level.get<Farmer>();
         EXPECT_EQ(farmer.level, i + 1) << "an int field written \"{n}\"";
         EXPECT_EQ(farmer.title, "level " + std::to_string(i));
@@ -309,11 +309,11 @@ TEST_F(SceneLibraryTest, UserInterfaceGridsStepTheirRectanglesAndCountFromTheirF
         "name": "Level{n}", "template": {"components": {"rect": {"offset": [-200, -75], "size": [160, 120]},
           "text": {"text": "{n}"}}}}}]}
     ]})");
-    GameObject panel = at("Panel");
+    SceneObject panel = at("Panel");
     ASSERT_EQ(panel.childCount(), 6);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        GameObject button = panel.child(i);
+        SceneObject button = panel.child(i);
         EXPECT_EQ(button.name(), "Level" + std::to_string(16 + i));
         EXPECT_EQ(button.get<qb::Text>().text, std::to_string(16 + i));
         const auto& rect = button.get<qb::UiRect>();
@@ -350,9 +350,9 @@ TEST_F(SceneLibraryTest, SceneFilesIncludeOthersAndReachObjectsKeptFromEarlierSc
     EXPECT_EQ(at("Beds/Bed 3").tag(), "Soil");
 
     // The included template builds on one of the scene's.
-    GameObject crops = at("Crops");
+    SceneObject crops = at("Crops");
     ASSERT_EQ(crops.childCount(), 6);
-    GameObject last = crops.child(5);
+    SceneObject last = crops.child(5);
     EXPECT_EQ(last.name(), "Crop 6");
     expectVec3(last.localPosition(), {7, 0, 2});
     EXPECT_EQ(last.tag(), "Soil");
@@ -378,7 +378,7 @@ TEST_F(SceneLibraryTest, ReferencesPointForwardByNameOrIndexAndTheFirstOfANameWi
       {"name": "Sign", "components": {"text": {"text": "Welcome"}}},
       {"name": "Yard", "children": [{"name": "Pond"}]}
     ]})"));
-    GameObject yard = at("Yard");
+    SceneObject yard = at("Yard");
     const auto& farmer = at("Barn").get<Farmer>();
     EXPECT_EQ(farmer.target, yard.child(0));
     ASSERT_EQ(farmer.route.size(), 3);
@@ -403,9 +403,9 @@ TEST_F(SceneLibraryTest, NewSceneObjectsComeBeforeKeptOnesOfTheSameName) {
     ]})");
     const auto& roots = engine->world().roots();
     ASSERT_EQ(roots.size(), 4u);
-    const auto& farmer = GameObject(roots[3]).get<Farmer>();
-    EXPECT_EQ(farmer.target, GameObject(roots[2])) << "the new Managers";
-    EXPECT_EQ(farmer.route[0], GameObject(roots[0]).find("Clock")) << "only the kept Managers has a Clock";
+    const auto& farmer = SceneObject(roots[3]).get<Farmer>();
+    EXPECT_EQ(farmer.target, SceneObject(roots[2])) << "the new Managers";
+    EXPECT_EQ(farmer.route[0], SceneObject(roots[0]).find("Clock")) << "only the kept Managers has a Clock";
 }
 
 TEST_F(SceneLibraryTest, BuildOrderAndSceneNames) {

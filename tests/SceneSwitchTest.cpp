@@ -3,15 +3,15 @@
 #include "platform/AudioSource.h"
 #include "platform/Scenes.h"
 
-using qb::GameObject;
+using qb::SceneObject;
 
 class SceneSwitch : public ProbeFixture {
 protected:
-    GameObject root(const std::string& name) {
+    SceneObject root(const std::string& name) {
         for (qb::ObjectId id : engine->world().roots()) {
-            if (engine->world().get(id).name == name) return GameObject(id);
+            if (engine->world().get(id).name == name) return SceneObject(id);
         }
-        return GameObject();
+        return SceneObject();
     }
     void loadAndSettle(const std::string& scene) {
         qb::Scenes::load(scene);
@@ -22,7 +22,7 @@ protected:
 TEST_F(SceneSwitch, SingleLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsKeptObjects) {
     loadAndSettle("KeepFirst");
     ASSERT_EQ(engine->currentScene(), "KeepFirst");
-    GameObject services = root("Services"), board = root("Board");
+    SceneObject services = root("Services"), board = root("Board");
     ASSERT_TRUE(services.alive());
     frames(1);
     journal.lines.clear();
@@ -79,7 +79,7 @@ class SelfRemover : public Probe {
 public:
     void onCreate() override {
         Probe::onCreate();
-        gameObject().destroy();
+        sceneObject().destroy();
     }
     static void reflect(qb::ClassBuilder<SelfRemover>& c) { c.field<std::string>("label", &SelfRemover::label); }
 };

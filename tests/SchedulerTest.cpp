@@ -94,16 +94,16 @@ TEST_F(Scheduling, ScaledWaitsStandStillAtTimeScaleZeroAndRealWaitsDoNot) {
 TEST_F(Scheduling, WorkKeepsGoingWhileInactiveAndDiesWithItsObject) {
     p->callLater("count", 0.5);
     p->startRoutine(waiter(*p, {qb::waitSeconds(0.5)}));
-    qb::GameObject(owner).setActive(false);
+    qb::SceneObject(owner).setActive(false);
     frames(31);
     EXPECT_TRUE(journal.has("p call 1"));
     EXPECT_TRUE(journal.has("p routine woke 0"));
 
     journal.lines.clear();
-    qb::GameObject(owner).setActive(true);
+    qb::SceneObject(owner).setActive(true);
     p->callLater("count", 0.5);
     p->startRoutine(waiter(*p, {qb::waitSeconds(0.5)}));
-    qb::GameObject(owner).destroy();
+    qb::SceneObject(owner).destroy();
     frames(1);
     EXPECT_EQ(engine->scheduler().pendingCalls(), 0u);
     EXPECT_EQ(engine->scheduler().pendingRoutines(), 0u);
@@ -146,7 +146,7 @@ TEST_F(Scheduling, FrameRunsItsWorkInTheWrittenOrder) {
 
     p->callLater("count", 0);
     p->startRoutine(waiter(*p, {qb::waitNextFrame(), qb::waitEndOfFrame()}));
-    qb::GameObject(late).destroy();
+    qb::SceneObject(late).destroy();
     qb::Scenes::load("Nowhere");   // a scene that does not exist: logged, the current one stays
     journal.lines.clear();
     frames(1);
@@ -156,6 +156,6 @@ TEST_F(Scheduling, FrameRunsItsWorkInTheWrittenOrder) {
     std::vector<std::string> expected{"p listener", "p physics", "late first", "p frame", "late frame", "p call 1",
                                       "p routine woke 0", "p routine woke 1"};
     EXPECT_EQ(journal.lines, expected);
-    EXPECT_FALSE(qb::GameObject(late).alive()) << "destruction comes after the routines";
+    EXPECT_FALSE(qb::SceneObject(late).alive()) << "destruction comes after the routines";
     EXPECT_TRUE(logged(qb::LogLevel::Error, "Nowhere")) << "the scene switch comes last";
 }

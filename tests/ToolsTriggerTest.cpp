@@ -15,7 +15,7 @@ namespace {
 
 class ToolsTriggerTest : public FieldFixture {
 protected:
-    qb::GameObject rake() const { return at("Rake"); }
+    qb::SceneObject rake() const { return at("Rake"); }
     bool completed() const { return shown("CompleteSound") && !shown("Controls"); }
     int ssssLines() const {
         int count = 0;

@@ -2,7 +2,7 @@
 
 #include "platform/Ui.h"
 
-using qb::GameObject;
+using qb::SceneObject;
 using qb::ObjectId;
 
 // A full-screen canvas with a button, and a blocking panel that can cover it.
@@ -15,18 +15,18 @@ protected:
         canvas = make("Canvas");
         stretch(canvas);
         button = make("Play", canvas);
-        auto& rect = GameObject(button).add<qb::UiRect>();
+        auto& rect = SceneObject(button).add<qb::UiRect>();
         rect.size = {200, 100};
         rect.offset = {-400, 0};
-        GameObject(button).add<qb::Button>().onClick = {{GameObject(manager), "Probe", "add", 5},
-                                                       {GameObject(manager), "Probe", "count", std::nullopt}};
+        SceneObject(button).add<qb::Button>().onClick = {{SceneObject(manager), "Probe", "add", 5},
+                                                       {SceneObject(manager), "Probe", "count", std::nullopt}};
         panel = make("Panel", canvas);
         stretch(panel).blocking = true;
-        GameObject(panel).setActive(false);
+        SceneObject(panel).setActive(false);
         for (ObjectId id : {manager, canvas}) engine->createBehaviours(id);
     }
     qb::UiRect& stretch(ObjectId id) {
-        auto& rect = GameObject(id).add<qb::UiRect>();
+        auto& rect = SceneObject(id).add<qb::UiRect>();
         rect.anchorMin = {0, 0};
         rect.anchorMax = {1, 1};
         rect.size = {0, 0};
@@ -51,7 +51,7 @@ TEST_F(UiClicks, ClickRunsEveryBindingInOrderWithItsArgument) {
 }
 
 TEST_F(UiClicks, BlockingPanelStopsClicksFromReachingWhatLiesBeneath) {
-    GameObject(panel).setActive(true);
+    SceneObject(panel).setActive(true);
     EXPECT_FALSE(engine->ui().clickable(button));
     EXPECT_FALSE(engine->click({560, 540}));
     EXPECT_EQ(target->steps, 0);
@@ -59,25 +59,25 @@ TEST_F(UiClicks, BlockingPanelStopsClicksFromReachingWhatLiesBeneath) {
 
     // A button on the panel itself is drawn over it and takes the click.
     ObjectId close = make("Close", panel);
-    GameObject(close).add<qb::UiRect>().size = {100, 100};
-    GameObject(close).add<qb::Button>().onClick = {{GameObject(manager), "Probe", "count", std::nullopt}};
+    SceneObject(close).add<qb::UiRect>().size = {100, 100};
+    SceneObject(close).add<qb::Button>().onClick = {{SceneObject(manager), "Probe", "count", std::nullopt}};
     EXPECT_EQ(engine->ui().clickableButtons(), std::vector<ObjectId>{close});
     EXPECT_TRUE(engine->click({960, 540}));
     EXPECT_EQ(target->steps, 1);
 }
 
 TEST_F(UiClicks, HiddenOrNonInteractableButtonsTakeNoClick) {
-    GameObject(button).get<qb::Button>().interactable = false;
+    SceneObject(button).get<qb::Button>().interactable = false;
     EXPECT_FALSE(engine->click({560, 540}));
-    GameObject(button).get<qb::Button>().interactable = true;
-    GameObject(canvas).setActive(false);
+    SceneObject(button).get<qb::Button>().interactable = true;
+    SceneObject(canvas).setActive(false);
     EXPECT_FALSE(engine->click({560, 540}));
     EXPECT_EQ(target->steps, 0);
 }
 
 TEST_F(UiClicks, BindingToAMissingOperationIsLoggedAndTheRestStillRun) {
-    GameObject(button).get<qb::Button>().onClick.insert(
-        GameObject(button).get<qb::Button>().onClick.begin(), {GameObject(manager), "Probe", "vanished", std::nullopt});
+    SceneObject(button).get<qb::Button>().onClick.insert(
+        SceneObject(button).get<qb::Button>().onClick.begin(), {SceneObject(manager), "Probe", "vanished", std::nullopt});
     EXPECT_TRUE(engine->click({560, 540}));
     EXPECT_TRUE(logged(qb::LogLevel::Error, "no Probe.vanished"));
     EXPECT_EQ(target->steps, 6);

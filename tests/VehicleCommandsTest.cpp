@@ -49,7 +49,7 @@ TEST_F(VehicleCommandsTest, DriveHoldsTheInputsUntilChangedAndSteersWhatThePlaye
     EXPECT_LT(z("Rover"), ahead);
     // On foot, the farmer is what the player steers.
     for (qb::ObjectId root : engine->world().roots()) {
-        if (engine->world().get(root).name == "Walker") qb::GameObject(root).setActive(true);
+        if (engine->world().get(root).name == "Walker") qb::SceneObject(root).setActive(true);
     }
     EXPECT_EQ(ok("drive 0 1")["steering"], "Walker");
 }

@@ -44,7 +44,7 @@ protected:
     void route(const std::vector<Leg>& legs, double frame) {
         for (const Leg& leg : legs) drive(leg.input, leg.seconds, frame);
     }
-    qb::GameObject camera() { return at("MainCamera"); }
+    qb::SceneObject camera() { return at("MainCamera"); }
 };
 
 TEST_F(VehiclePackageTest, ReachesItsTopSpeedAndNeverSlidesSideways) {

@@ -16,13 +16,13 @@ using ::testing::HasSubstr;
 class VehicleTest : public EngineFixture {
 protected:
     void SetUp() override { startEngine(); }
-    qb::GameObject load(const Json& components) {
-        return qb::GameObject(loadJson({{"objects", {{{"name", "Machine"}, {"components", components}}}}}).front());
+    qb::SceneObject load(const Json& components) {
+        return qb::SceneObject(loadJson({{"objects", {{{"name", "Machine"}, {"components", components}}}}}).front());
     }
 };
 
 TEST_F(VehicleTest, SceneDataTunesTheVehicleAndTheChaseCamera) {
-    qb::GameObject machine = load({{"vehicle", {{"topSpeed", 12}, {"acceleration", 2.5}, {"turnRate", 45}, {"mass", 3200}, {"onFoot", true}}},
+    qb::SceneObject machine = load({{"vehicle", {{"topSpeed", 12}, {"acceleration", 2.5}, {"turnRate", 45}, {"mass", 3200}, {"onFoot", true}}},
                                    {"chase", {{"distance", 20}, {"height", 6}, {"autoFocus", true}}},
                                    {"drivecontrol", {{"role", "wheel"}, {"anyScheme", true}}}});
     const auto& vehicle = machine.get<qb::Vehicle>();
@@ -38,7 +38,7 @@ TEST_F(VehicleTest, SceneDataTunesTheVehicleAndTheChaseCamera) {
     EXPECT_EQ(chase.height, 6);
     EXPECT_TRUE(chase.autoFocus);
 
-    qb::GameObject plain = load({{"chase", Json::object()}, {"vehicle", Json::object()}, {"drivecontrol", Json::object()}});
+    qb::SceneObject plain = load({{"chase", Json::object()}, {"vehicle", Json::object()}, {"drivecontrol", Json::object()}});
     EXPECT_FALSE(plain.get<qb::ChaseCamera>().autoFocus);
     EXPECT_EQ(plain.get<qb::Vehicle>().mass, 0) << "the rigid body's own";
     EXPECT_FALSE(plain.get<qb::Vehicle>().onFoot);

@@ -1,6 +1,6 @@
 #include "support/ProbeFixture.h"
 
-using qb::GameObject;
+using qb::SceneObject;
 using qb::ObjectId;
 using qb::Vec3;
 
@@ -17,8 +17,8 @@ void expectNear(Vec3 actual, Vec3 expected, const char* what) {
 using WorldPoses = ProbeFixture;
 
 TEST_F(WorldPoses, WorldPoseFollowsTheParents) {
-    GameObject parent(make("Parent"));
-    GameObject child(make("Child", parent.id()));
+    SceneObject parent(make("Parent"));
+    SceneObject child(make("Child", parent.id()));
     parent.setPosition({10, 0, 5});
     parent.setEulerAngles({0, 90, 0});
     child.setLocalPosition({0, 0, 2});   // two ahead of the parent
@@ -42,14 +42,14 @@ TEST_F(WorldPoses, EulerAnglesRoundTripThroughRotation) {
 }
 
 TEST_F(WorldPoses, RotateTurnsAboutTheObjectsOwnAxes) {
-    GameObject coin(make("Coin"));
+    SceneObject coin(make("Coin"));
     coin.setEulerAngles({0, 0, 90});   // lying on its side
     coin.rotate({0, 90, 0});           // spins about its own up, which now points along -x
     expectNear(coin.rotation().rotate({0, 1, 0}), {-1, 0, 0}, "own up unchanged by a spin about it");
 }
 
 TEST_F(WorldPoses, ChildrenAreOrderedAndCheckedByIndex) {
-    GameObject level(make("Level"));
+    SceneObject level(make("Level"));
     for (const char* name : {"Crop0", "Crop1", "Crop2"}) make(name, level.id());
     EXPECT_EQ(level.childCount(), 3);
     EXPECT_EQ(level.child(2).name(), "Crop2");
@@ -60,15 +60,15 @@ TEST_F(WorldPoses, ChildrenAreOrderedAndCheckedByIndex) {
 }
 
 TEST_F(WorldPoses, ParentCannotBecomeItsOwnDescendant) {
-    GameObject a(make("A"));
-    GameObject b(make("B", a.id()));
+    SceneObject a(make("A"));
+    SceneObject b(make("B", a.id()));
     EXPECT_THROW(a.setParent(b), qb::Failure);
     EXPECT_EQ(b.parent(), a) << "the hierarchy is unchanged after the refusal";
     EXPECT_FALSE(a.parent().id().assigned());
 }
 
 TEST_F(WorldPoses, ComponentsAreFoundByKindAndMissingOnesFail) {
-    GameObject creature(make("Creature"));
+    SceneObject creature(make("Creature"));
     creature.add<qb::BoxCollider>().size = {2, 1, 2};
     EXPECT_TRUE(creature.has<qb::Collider>()) << "a box collider is a collider";
     EXPECT_FALSE(creature.has<qb::SphereCollider>());
@@ -96,7 +96,7 @@ TEST_F(WorldPoses, InstanceIsAbsentUntilPublishedAndAfterItsObjectIsGone) {
     ObjectId owner = make("Manager");
     published.publish(&probe(owner, "m"));
     EXPECT_TRUE(published.exists());
-    GameObject(owner).destroy();
+    SceneObject(owner).destroy();
     frames(1);
     EXPECT_FALSE(published.exists());
     EXPECT_THROW(published.get(), qb::AbsentInstance);

@@ -13,7 +13,7 @@ protected:
         registerGameClasses(classes);
         startEngine();
     }
-    qb::GameObject spinner() {
+    qb::SceneObject spinner() {
         const qb::Json coin = {{"name", "Coin"}, {"behaviours", qb::Json::array({{{"class", "rotator"}}})}};
         auto roots = loadJson({{"scene", "Spin"}, {"objects", qb::Json::array({coin})}});
         return object(roots.at(0));
@@ -23,7 +23,7 @@ protected:
 TEST_F(rotatorTest, TurnsTwentyDegreesASecondAtAnyFrameRate) {
     for (int framesPerSecond : {10, 30, 60, 144}) {
         SCOPED_TRACE(framesPerSecond);
-        qb::GameObject coin = spinner();
+        qb::SceneObject coin = spinner();
         frames(framesPerSecond, 1.0 / framesPerSecond);
         const qb::Vec3 euler = coin.eulerAngles();
         EXPECT_NEAR(euler.y, 20.0f, 0.01f);
@@ -35,7 +35,7 @@ TEST_F(rotatorTest, TurnsTwentyDegreesASecondAtAnyFrameRate) {
 }
 
 TEST_F(rotatorTest, StandsStillWhileTimeIsFrozen) {
-    qb::GameObject coin = spinner();
+    qb::SceneObject coin = spinner();
     frames(1);
     const float before = coin.eulerAngles().y;
     engine->setTimeScale(0);

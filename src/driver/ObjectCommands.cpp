@@ -47,7 +47,7 @@ void addObjectCommands(DriverCommands& commands, Engine& engine) {
         Vec3 position{coordinate(args, 1), coordinate(args, 2), coordinate(args, 3)};
         std::optional<float> yaw;
         if (args.size() == 5) yaw = coordinate(args, 4);
-        GameObject object = Lookup(engine).refs.resolve(args.word(0));
+        SceneObject object = Lookup(engine).refs.resolve(args.word(0));
         object.setPosition(position);
         if (yaw) object.setEulerAngles({0, *yaw, 0});
     });
@@ -56,8 +56,8 @@ void addObjectCommands(DriverCommands& commands, Engine& engine) {
         constexpr TriggerKind kKinds[] = {TriggerKind::Enter, TriggerKind::Stay, TriggerKind::Leave};
         TriggerKind kind = kKinds[args.choice(0, {"enter", "stay", "leave"})];
         Lookup lookup(engine);
-        GameObject a = lookup.refs.resolve(args.word(1));
-        GameObject b = lookup.refs.resolve(args.word(2));
+        SceneObject a = lookup.refs.resolve(args.word(1));
+        SceneObject b = lookup.refs.resolve(args.word(2));
         answer["delivered"] = engine.deliverTrigger(kind, a.id(), b.id());
     });
 }

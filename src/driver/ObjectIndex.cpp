@@ -4,7 +4,7 @@
 
 namespace qb {
 
-GameObject ObjectIndex::find(std::uint64_t serial) {
+SceneObject ObjectIndex::find(std::uint64_t serial) {
     if (!bySerial_) {
         bySerial_.emplace();
         for (ObjectId root : world_.roots()) {
@@ -13,7 +13,7 @@ GameObject ObjectIndex::find(std::uint64_t serial) {
     }
     auto it = bySerial_->find(serial);
     if (it == bySerial_->end() || !world_.alive(it->second)) return {};
-    return GameObject(it->second);
+    return SceneObject(it->second);
 }
 
 } // namespace qb

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@ class World;
 class ObjectIndex {
 public:
     explicit ObjectIndex(const World& world) : world_(world) {}
-    GameObject find(std::uint64_t serial);   // unassigned when no live object has it
+    SceneObject find(std::uint64_t serial);   // unassigned when no live object has it
 
 private:
     const World& world_;

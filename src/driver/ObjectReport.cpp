@@ -17,7 +17,7 @@ namespace {
 
 Answer vec3(Vec3 v) { return Answer::array({v.x, v.y, v.z}); }
 
-void addColliderState(const GameObject& object, Answer& out) {
+void addColliderState(const SceneObject& object, Answer& out) {
     bool any = false;
     bool enabled = false;
     for (const auto& component : object.components()) {
@@ -31,7 +31,7 @@ void addColliderState(const GameObject& object, Answer& out) {
 
 } // namespace
 
-Answer ObjectReport::object(GameObject object) const {
+Answer ObjectReport::object(SceneObject object) const {
     Answer out;
     out["id"] = object.id().serial;
     out["name"] = object.name();
@@ -70,7 +70,7 @@ Answer ObjectReport::value(const Json& value) const {
     if (value.is_object()) {
         auto reference = value.find("$object");
         if (reference != value.end() && value.size() == 1 && reference->is_number_unsigned()) {
-            GameObject found = index_.find(reference->get<std::uint64_t>());
+            SceneObject found = index_.find(reference->get<std::uint64_t>());
             return found.alive() ? object(found) : Answer(nullptr);
         }
         Answer out = Answer::object();

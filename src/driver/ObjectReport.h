@@ -4,7 +4,7 @@
 #include "driver/DriverCommands.h"
 
 #include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 
 namespace qb {
 
@@ -14,7 +14,7 @@ class ObjectReport {
 public:
     explicit ObjectReport(ObjectIndex& index) : index_(index) {}
 
-    Answer object(GameObject object) const;
+    Answer object(SceneObject object) const;
     // A codec's value with every {"$object": id} replaced by that object's report (null when it
     // is gone), inside lists too.
     Answer value(const Json& value) const;

@@ -47,10 +47,10 @@ IndexedName splitIndex(std::string_view member) {
 
 } // namespace
 
-GameObject RefResolver::resolve(std::string_view ref) const {
+SceneObject RefResolver::resolve(std::string_view ref) const {
     if (ref.empty()) throw DriverError("empty object reference");
     std::size_t slash = ref.find('/');
-    GameObject at = head(ref.substr(0, slash));
+    SceneObject at = head(ref.substr(0, slash));
     while (slash != std::string_view::npos) {
         std::size_t next = ref.find('/', slash + 1);
         std::string_view segment = ref.substr(slash + 1, next == std::string_view::npos ? std::string_view::npos : next - slash - 1);
@@ -61,12 +61,12 @@ GameObject RefResolver::resolve(std::string_view ref) const {
     return at;
 }
 
-GameObject RefResolver::head(std::string_view segment) const {
+SceneObject RefResolver::head(std::string_view segment) const {
     if (segment.empty()) throw DriverError("empty step at the start of the reference");
     if (segment.front() == '#') {
         auto serial = parseNumber<std::uint64_t>(segment.substr(1));
         if (!serial) throw DriverError(inQuotes(segment) + " is not an object id");
-        GameObject found = index_.find(*serial);
+        SceneObject found = index_.find(*serial);
         if (!found.alive()) throw DriverError("no live object has id " + std::string(segment));
         return found;
     }
@@ -76,32 +76,32 @@ GameObject RefResolver::head(std::string_view segment) const {
             throw DriverError("there is no root object [" + std::to_string(*index) + "] (there are " +
                               std::to_string(roots.size()) + ")");
         }
-        return GameObject(roots[*index]);
+        return SceneObject(roots[*index]);
     }
     std::string_view className = segment.substr(0, segment.find('.'));
     if (const ClassInfo* info = engine_.classes().find(className)) {
-        if (className.size() == segment.size()) return GameObject(requireInstance(*info).ownerId());
+        if (className.size() == segment.size()) return SceneObject(requireInstance(*info).ownerId());
         return fieldObject(segment);
     }
     for (ObjectId root : roots) {
-        if (engine_.world().get(root).name == segment) return GameObject(root);
+        if (engine_.world().get(root).name == segment) return SceneObject(root);
     }
     throw DriverError("no class or root object named " + inQuotes(segment));
 }
 
-GameObject RefResolver::fieldObject(std::string_view dotted) const {
+SceneObject RefResolver::fieldObject(std::string_view dotted) const {
     Json value = fieldValue(dotted);
     if (value.is_null()) throw DriverError(std::string(dotted) + " refers to no object");
     if (value.is_array()) throw DriverError(std::string(dotted) + " is a list; name an entry with [i]");
     if (!value.is_object() || !value.contains("$object") || !value["$object"].is_number_unsigned()) {
         throw DriverError(std::string(dotted) + " is not an object reference");
     }
-    GameObject found = index_.find(value["$object"].get<std::uint64_t>());
+    SceneObject found = index_.find(value["$object"].get<std::uint64_t>());
     if (!found.alive()) throw DriverError(std::string(dotted) + " refers to an object that is gone");
     return found;
 }
 
-GameObject RefResolver::child(GameObject parent, std::string_view segment) const {
+SceneObject RefResolver::child(SceneObject parent, std::string_view segment) const {
     if (auto index = bracketIndex(segment)) {
         const auto count = static_cast<std::size_t>(parent.childCount());
         if (*index >= count) {
@@ -110,7 +110,7 @@ GameObject RefResolver::child(GameObject parent, std::string_view segment) const
         }
         return parent.child(static_cast<int>(*index));
     }
-    GameObject found = parent.find(segment);
+    SceneObject found = parent.find(segment);
     if (!found.id().assigned()) throw DriverError(inQuotes(parent.name()) + " has no child " + inQuotes(segment));
     return found;
 }

@@ -6,7 +6,7 @@
 //   Name, [N]            a root object by name or position
 // each followed by any number of /Name or /[N] steps down to a child.
 #include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Reflection.h"
 
 #include <string_view>
@@ -26,7 +26,7 @@ class RefResolver {
 public:
     RefResolver(Engine& engine, ObjectIndex& index) : engine_(engine), index_(index) {}
 
-    GameObject resolve(std::string_view ref) const;   // DriverError when it names no live object
+    SceneObject resolve(std::string_view ref) const;   // DriverError when it names no live object
 
     const ClassInfo& classNamed(std::string_view name) const;
     ClassMember member(std::string_view dotted) const;
@@ -38,9 +38,9 @@ public:
     Json fieldValue(std::string_view dotted) const;
 
 private:
-    GameObject head(std::string_view segment) const;
-    GameObject fieldObject(std::string_view dotted) const;
-    GameObject child(GameObject parent, std::string_view segment) const;
+    SceneObject head(std::string_view segment) const;
+    SceneObject fieldObject(std::string_view dotted) const;
+    SceneObject child(SceneObject parent, std::string_view segment) const;
 
     Engine& engine_;
     ObjectIndex& index_;

@@ -12,7 +12,7 @@
 namespace qb {
 namespace {
 
-std::string inQuotes(const GameObject& object) { return "'" + object.name() + "'"; }
+std::string inQuotes(const SceneObject& object) { return "'" + object.name() + "'"; }
 
 // What a click at the button's centre reaches first from the top: another button, or a
 // blocking panel. Mirrors the hit test, to name the culprit.
@@ -21,14 +21,14 @@ std::string coveringName(Engine& engine, ObjectId button) {
     auto order = engine.ui().drawOrder();
     for (auto it = order.rbegin(); it != order.rend() && it->id != button; ++it) {
         if (!it->rect.contains(center)) continue;
-        GameObject above(it->id);
+        SceneObject above(it->id);
         auto* rect = above.tryGet<UiRect>();
         if (above.has<Button>() || (rect && rect->blocking)) return inQuotes(above);
     }
     return "another panel";
 }
 
-void requireClickable(Engine& engine, GameObject object) {
+void requireClickable(Engine& engine, SceneObject object) {
     if (engine.ui().clickable(object.id())) return;
     auto* button = object.tryGet<Button>();
     if (!button) throw DriverError(inQuotes(object) + " has no button");
@@ -45,7 +45,7 @@ void requireClickable(Engine& engine, GameObject object) {
 Answer label(Engine& engine, ObjectId button) {
     const Text* found = nullptr;
     engine.world().walk(button, [&](ObjectId id) {
-        if (!found) found = GameObject(id).tryGet<Text>();
+        if (!found) found = SceneObject(id).tryGet<Text>();
     });
     return found ? Answer(found->text) : Answer(nullptr);
 }
@@ -78,7 +78,7 @@ void addUiCommands(DriverCommands& commands, Engine& engine) {
     });
     commands.add("press", "press REF", [&](const CommandArgs& args, Answer&) {
         args.expectCount(1);
-        GameObject object = Lookup(engine).refs.resolve(args.word(0));
+        SceneObject object = Lookup(engine).refs.resolve(args.word(0));
         requireClickable(engine, object);
         engine.press(object.id());
     });
@@ -86,7 +86,7 @@ void addUiCommands(DriverCommands& commands, Engine& engine) {
         args.expectCount(0);
         Answer buttons = Answer::array();
         for (ObjectId id : engine.ui().clickableButtons()) {
-            GameObject object(id);
+            SceneObject object(id);
             Answer entry;
             entry["id"] = id.serial;
             entry["name"] = object.name();

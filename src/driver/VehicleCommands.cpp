@@ -3,7 +3,7 @@
 #include "driver/DriverCommands.h"
 #include "driver/DriverError.h"
 
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/VehicleInput.h"
 
 #include "sdk/vehicle/VehiclePackage.h"
@@ -27,7 +27,7 @@ void drive(const CommandArgs& args, Answer& answer) {
     VehicleInput::setKeys({std::max(throttle, 0.0f), std::max(-throttle, 0.0f), steer});
     VehiclePackage* package = VehiclePackage::running();
     const ObjectId steered = package ? package->steered() : ObjectId{};
-    answer["steering"] = steered.assigned() ? Answer(GameObject(steered).name()) : Answer(nullptr);
+    answer["steering"] = steered.assigned() ? Answer(SceneObject(steered).name()) : Answer(nullptr);
 }
 
 } // namespace

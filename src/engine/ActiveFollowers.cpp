@@ -14,7 +14,7 @@ void Engine::updateFollowers(ObjectId source) {
     // A copy: a creation step run here may switch other objects.
     for (ObjectId id : std::vector<ObjectId>(followers_)) {
         if (!world_.alive(id)) continue;
-        auto* follower = GameObject(id).tryGet<ActiveFollower>();
+        auto* follower = SceneObject(id).tryGet<ActiveFollower>();
         if (!follower || follower->source.id() != source) continue;
         const bool wanted = sourceActive != follower->invert;
         ObjectRecord& record = world_.get(id);

@@ -211,7 +211,7 @@ std::unique_ptr<Component> readLook(const ComponentEntry& entry, ReadContext& co
     return look;
 }
 
-bool carriesBehaviour(GameObject object, const std::string& className) {
+bool carriesBehaviour(SceneObject object, const std::string& className) {
     return std::any_of(object.components().begin(), object.components().end(), [&](const auto& component) {
         auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
         return behaviour && behaviour->classInfo().name == className;
@@ -271,7 +271,7 @@ std::unique_ptr<Component> readFollower(const ComponentEntry& entry, ReadContext
         } catch (const DataError& e) {
             path.fail(e.what());
         }
-        if (target->source == target->gameObject()) path.fail("an object cannot follow itself");
+        if (target->source == target->sceneObject()) path.fail("an object cannot follow itself");
         Engine::current().world().get(target->ownerId()).activeSelf = target->source.activeSelf() != target->invert;
     });
     return follower;

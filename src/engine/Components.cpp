@@ -27,7 +27,7 @@ void Image::setFill(float amount) {
 
 void Animator::play(const std::string& state) {
     if (!states.empty() && std::find(states.begin(), states.end(), state) == states.end()) {
-        Log::error("Animator on '{0}' has no state \"{1}\"", gameObject().name(), state);
+        Log::error("Animator on '{0}' has no state \"{1}\"", sceneObject().name(), state);
         return;
     }
     state_ = state;

@@ -276,9 +276,9 @@ bool Engine::deliverTrigger(TriggerKind kind, ObjectId a, ObjectId b) {
             if (!behaviour.created_ || !behaviour.enabled() || !world_.activeInHierarchy(self)) return;
             guarded(behaviour.classInfo().name, [&] {
                 switch (kind) {
-                case TriggerKind::Enter: behaviour.onTriggerEnter(GameObject(other)); break;
-                case TriggerKind::Stay: behaviour.onTriggerStay(GameObject(other)); break;
-                case TriggerKind::Leave: behaviour.onTriggerLeave(GameObject(other)); break;
+                case TriggerKind::Enter: behaviour.onTriggerEnter(SceneObject(other)); break;
+                case TriggerKind::Stay: behaviour.onTriggerStay(SceneObject(other)); break;
+                case TriggerKind::Leave: behaviour.onTriggerLeave(SceneObject(other)); break;
                 }
             });
         });
@@ -303,7 +303,7 @@ void Engine::setFocus(bool focused) {
 namespace qb {
 
 void Engine::press(ObjectId id) {
-    auto* button = GameObject(id).tryGet<Button>();
+    auto* button = SceneObject(id).tryGet<Button>();
     if (!button) throw Failure("'" + world_.get(id).name + "' has no button");
     // Copy: an operation may change or destroy the button.
     std::vector<Binding> bindings = button->onClick;

@@ -83,7 +83,7 @@ void Behaviour::callLater(std::string_view operation, double seconds) {
 
 void Behaviour::startRoutine(Routine routine) { engine().scheduler().start(*this, std::move(routine)); }
 
-Json objectToJson(GameObject object) {
+Json objectToJson(SceneObject object) {
     if (!object.alive()) return nullptr;
     return Json{{"$object", object.id().serial}};
 }

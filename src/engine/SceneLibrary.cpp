@@ -48,7 +48,7 @@ public:
         byName_.try_emplace(key(parent, name), id);   // the first of a name wins
     }
 
-    GameObject resolve(const std::string& path) const override {
+    SceneObject resolve(const std::string& path) const override {
         std::vector<std::string_view> segments;
         for (std::size_t start = 0; start <= path.size();) {
             std::size_t end = std::min(path.find('/', start), path.size());
@@ -58,7 +58,7 @@ public:
         ObjectId found = follow(firstNewRoot(segments.front()), segments, true);
         if (!found.assigned()) found = follow(firstKeptRoot(segments.front()), segments, false);
         if (!found.assigned()) throw DataError("reference to no object '" + path + "'");
-        return GameObject(found);
+        return SceneObject(found);
     }
 
 private:
@@ -181,7 +181,7 @@ private:
         if (auto scale = object.find("scale")) record.localScale = scale->vec3();
 
         for (const ComponentEntry& component : ComponentData::collect(object.layers)) components_.attach(id, component, later_);
-        if (auto* rect = GameObject(id).tryGet<UiRect>()) {
+        if (auto* rect = SceneObject(id).tryGet<UiRect>()) {
             rect->offset.x += object.generatedRectOffset.x;
             rect->offset.y += object.generatedRectOffset.y;
         }

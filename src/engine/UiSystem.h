@@ -1,7 +1,7 @@
 #pragma once
 // Where user-interface rectangles lie on the reference canvas, in what order they are drawn,
 // and which button a click reaches.
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Math.h"
 
 #include <optional>

@@ -4,7 +4,7 @@
 // levels it belongs to. It follows switches made through the engine, from the moment the scene
 // is built; a follower's own followers are not moved along with it.
 #include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 
 #include <string_view>
 
@@ -12,7 +12,7 @@ namespace qb {
 
 class ActiveFollower : public Component {
 public:
-    GameObject source;
+    SceneObject source;
     bool invert = false;   // active exactly while the source is not
     std::string_view kindName() const override { return "follow"; }
 };

@@ -2,7 +2,7 @@
 // Base of every game class. The engine calls it at creation, on its first frame, every frame,
 // on trigger contacts and on focus changes, and runs its delayed calls and timed routines.
 #include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Routine.h"
 
 #include <string_view>
@@ -16,9 +16,9 @@ public:
     virtual void onCreate() {}
     virtual void onFirstFrame() {}
     virtual void onEveryFrame() {}
-    virtual void onTriggerEnter(GameObject /*other*/) {}
-    virtual void onTriggerStay(GameObject /*other*/) {}
-    virtual void onTriggerLeave(GameObject /*other*/) {}
+    virtual void onTriggerEnter(SceneObject /*other*/) {}
+    virtual void onTriggerStay(SceneObject /*other*/) {}
+    virtual void onTriggerLeave(SceneObject /*other*/) {}
     virtual void onFocusChange(bool /*focused*/) {}
 
     bool enabled() const { return enabled_; }

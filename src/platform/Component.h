@@ -5,14 +5,14 @@
 
 namespace qb {
 
-class GameObject;
+class SceneObject;
 
 // Base of everything attached to a scene object. The engine owns components; game code holds
-// GameObject or Ref handles, never pointers across frames.
+// SceneObject or Ref handles, never pointers across frames.
 class Component {
 public:
     virtual ~Component() = default;
-    GameObject gameObject() const;
+    SceneObject sceneObject() const;
     ObjectId ownerId() const { return owner_; }
     // The kind's name in scene data and in the driver ("text", "audio", ...).
     virtual std::string_view kindName() const = 0;

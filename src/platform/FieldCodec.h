@@ -1,7 +1,7 @@
 #pragma once
 // How a field's value is read from scene data and shown to the driver. One codec per type;
 // game enums get theirs by declaring `enumNames(T)` (see EnumCodec below).
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/List.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -30,11 +30,11 @@ public:
 class ReferenceResolver {
 public:
     virtual ~ReferenceResolver() = default;
-    virtual GameObject resolve(const std::string& path) const = 0; // throws DataError
+    virtual SceneObject resolve(const std::string& path) const = 0; // throws DataError
 };
 
 // The driver shows a reference as {"$object": serial} and expands it.
-Json objectToJson(GameObject object);
+Json objectToJson(SceneObject object);
 
 template <class T, class = void>
 struct FieldCodec;
@@ -98,30 +98,30 @@ struct FieldCodec<Vec3> {
 };
 
 template <>
-struct FieldCodec<GameObject> {
+struct FieldCodec<SceneObject> {
     static constexpr const char* kType = "object";
-    static void assign(GameObject& out, const Json& in, const ReferenceResolver& refs) {
+    static void assign(SceneObject& out, const Json& in, const ReferenceResolver& refs) {
         if (in.is_null()) {
-            out = GameObject();
+            out = SceneObject();
             return;
         }
         if (!in.is_string()) throw DataError("expected an object path or null");
         out = refs.resolve(in.get<std::string>());
     }
-    static Json toJson(const GameObject& value) { return objectToJson(value); }
+    static Json toJson(const SceneObject& value) { return objectToJson(value); }
 };
 
 template <class T>
 struct FieldCodec<Ref<T>> {
     static constexpr const char* kType = "component";
     static void assign(Ref<T>& out, const Json& in, const ReferenceResolver& refs) {
-        GameObject object;
-        FieldCodec<GameObject>::assign(object, in, refs);
+        SceneObject object;
+        FieldCodec<SceneObject>::assign(object, in, refs);
         if (object.id().assigned() && !object.template has<T>())
             throw DataError("object '" + object.name() + "' lacks the component this field needs");
         out = Ref<T>(object);
     }
-    static Json toJson(const Ref<T>& value) { return objectToJson(value.gameObject()); }
+    static Json toJson(const Ref<T>& value) { return objectToJson(value.sceneObject()); }
 };
 
 template <class T>

@@ -2,7 +2,7 @@
 // A published instance: the static through which managers reach each other. Reading it while
 // nothing is published, or after its object is gone, is a failure.
 #include "platform/Failure.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 
 namespace qb {
 
@@ -14,7 +14,7 @@ public:
         owner_ = behaviour ? behaviour->ownerId() : ObjectId{};
     }
     void clear() { publish(nullptr); }
-    bool exists() const { return behaviour_ != nullptr && GameObject(owner_).alive(); }
+    bool exists() const { return behaviour_ != nullptr && SceneObject(owner_).alive(); }
     explicit operator bool() const { return exists(); }
     T& get() const {
         if (!exists()) throw AbsentInstance("no published instance");

@@ -1,6 +1,6 @@
 #pragma once
 // A reference to a component of a scene object, filled from scene data by object path.
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 
 namespace qb {
 
@@ -8,15 +8,15 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    explicit Ref(GameObject object) : object_(object) {}
-    GameObject gameObject() const { return object_; }
+    explicit Ref(SceneObject object) : object_(object) {}
+    SceneObject sceneObject() const { return object_; }
     bool assigned() const { return object_.id().assigned(); }
     T& get() const { return object_.get<T>(); }
     T& operator*() const { return get(); }
     T* operator->() const { return &get(); }
 
 private:
-    GameObject object_;
+    SceneObject object_;
 };
 
 } // namespace qb

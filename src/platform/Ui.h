@@ -1,7 +1,7 @@
 #pragma once
 // User-interface objects live on a 1920x1080 reference canvas that scales with the window.
 #include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Math.h"
 
 #include <optional>
@@ -27,7 +27,7 @@ public:
 };
 
 struct Binding {
-    GameObject target;       // the object carrying the behaviour
+    SceneObject target;       // the object carrying the behaviour
     std::string className;
     std::string operation;
     std::optional<int> argument;

@@ -44,7 +44,7 @@ protected:
         for (auto root : roots) engine->createBehaviours(root);
         return roots;
     }
-    qb::GameObject object(qb::ObjectId id) const { return qb::GameObject(id); }
+    qb::SceneObject object(qb::ObjectId id) const { return qb::SceneObject(id); }
     bool logged(qb::LogLevel level, std::string_view fragment) const { return engine->log().contains(level, fragment); }
 
     qb::ClassRegistry classes;

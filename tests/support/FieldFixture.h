@@ -69,11 +69,11 @@ protected:
         call("lvlStart");
     }
 
-    bool enter(qb::GameObject a, qb::GameObject b) { return engine->deliverTrigger(qb::TriggerKind::Enter, a.id(), b.id()); }
-    bool stay(qb::GameObject a, qb::GameObject b) { return engine->deliverTrigger(qb::TriggerKind::Stay, a.id(), b.id()); }
-    bool leave(qb::GameObject a, qb::GameObject b) { return engine->deliverTrigger(qb::TriggerKind::Leave, a.id(), b.id()); }
+    bool enter(qb::SceneObject a, qb::SceneObject b) { return engine->deliverTrigger(qb::TriggerKind::Enter, a.id(), b.id()); }
+    bool stay(qb::SceneObject a, qb::SceneObject b) { return engine->deliverTrigger(qb::TriggerKind::Stay, a.id(), b.id()); }
+    bool leave(qb::SceneObject a, qb::SceneObject b) { return engine->deliverTrigger(qb::TriggerKind::Leave, a.id(), b.id()); }
 
-    qb::GameObject patch(std::string_view field, int n) const { return at(std::string(field) + "/Patch " + std::to_string(n)); }
+    qb::SceneObject patch(std::string_view field, int n) const { return at(std::string(field) + "/Patch " + std::to_string(n)); }
     // The rake works patches 1 to `last` of the field, each for one physics step.
     void work(std::string_view field, int first, int last) {
         for (int n = first; n <= last; ++n) stay(at("Rake"), patch(field, n));
@@ -82,5 +82,5 @@ protected:
     float barFill() const { return at("HUD/FieldBar/Fill").get<qb::Image>().fill(); }
     bool tractorHeld() const { return at("Tractor").get<qb::RigidBody>().isKinematic; }
     int balance() const { return qb::Prefs::getInt(PrefKeys::coin_collect); }
-    qb::GameObject effect(int slot) const { return level().Tools[slot].child(0); }
+    qb::SceneObject effect(int slot) const { return level().Tools[slot].child(0); }
 };

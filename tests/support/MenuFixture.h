@@ -60,13 +60,13 @@ protected:
     void run(double seconds, double step = kFrame) { frames(static_cast<int>(seconds / step + 0.5), step); }
 
     // An object by its path from a root: "TractorPanel/Select".
-    qb::GameObject at(std::string_view path) const {
+    qb::SceneObject at(std::string_view path) const {
         const auto slash = path.find('/');
         const std::string_view rootName = path.substr(0, slash);
         for (qb::ObjectId root : engine->world().roots()) {
             if (engine->world().get(root).name != rootName) continue;
-            if (slash == std::string_view::npos) return qb::GameObject(root);
-            if (auto found = engine->world().findChild(root, path.substr(slash + 1)); found.assigned()) return qb::GameObject(found);
+            if (slash == std::string_view::npos) return qb::SceneObject(root);
+            if (auto found = engine->world().findChild(root, path.substr(slash + 1)); found.assigned()) return qb::SceneObject(found);
         }
         ADD_FAILURE() << "no object at " << path;
         return {};
@@ -76,7 +76,7 @@ protected:
 
     // Clicks the button as a player would; it must be visible and uncovered.
     void press(std::string_view path) {
-        qb::GameObject button = at(path);
+        qb::SceneObject button = at(path);
         ASSERT_TRUE(engine->ui().clickable(button.id())) << path << " cannot be clicked now";
         engine->press(button.id());
     }

@@ -29,9 +29,9 @@ public:
     void onCreate() override { note("create"); }
     void onFirstFrame() override { note("first"); }
     void onEveryFrame() override { note("frame"); }
-    void onTriggerEnter(qb::GameObject other) override { note("enter " + other.name()); }
-    void onTriggerStay(qb::GameObject other) override { note("stay " + other.name()); }
-    void onTriggerLeave(qb::GameObject other) override { note("leave " + other.name()); }
+    void onTriggerEnter(qb::SceneObject other) override { note("enter " + other.name()); }
+    void onTriggerStay(qb::SceneObject other) override { note("stay " + other.name()); }
+    void onTriggerLeave(qb::SceneObject other) override { note("leave " + other.name()); }
     void onFocusChange(bool focused) override { note(focused ? "focus on" : "focus off"); }
 
     // Three steps, failing at the second: with the catch-all the first stays done.

@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsState.h"
 
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 
 #include <cmath>
 #include <numbers>
@@ -49,7 +49,7 @@ void PhysicsWorld::State::advance(double seconds) {
             continue;
         }
         const b2Vec2 at = entry.body->GetPosition();
-        GameObject object(entry.object);
+        SceneObject object(entry.object);
         const Vec3 was = object.position();
         const Vec3 euler = object.eulerAngles();
         object.setPosition({at.x, was.y, at.y});

@@ -36,11 +36,11 @@ void Ads_Manager::onCreate() {
     // Every manager keeps the screen awake, also one that is about to go.
     qb::Application::setSleepTimeout(qb::Application::kNeverSleep);
     if (Instance.exists() && Instance.tryGet() != this) {
-        gameObject().destroy();
+        sceneObject().destroy();
         return;
     }
     Instance.publish(this);
-    gameObject().keepAcrossLoads();
+    sceneObject().keepAcrossLoads();
 }
 
 void Ads_Manager::onFirstFrame() {

@@ -3,7 +3,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelManager.h"
 
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ int levelEntry(int levelNumber) { return levelNumber > 0 ? levelNumber - 1 : -1;
 
 // No guard here or in Close: a failing step ends the call, the engine logs it and the steps
 // already done stay.
-void FamerTrigger::onTriggerEnter(qb::GameObject other) {
+void FamerTrigger::onTriggerEnter(qb::SceneObject other) {
     if (!other.compareTag("Farmer")) return;
     other.setActive(false);
     GameManager::instance->fadePanel.setActive(true);

@@ -16,7 +16,7 @@ constexpr double kCountOffDelay = 2;  // after the creature is gone
 } // namespace
 
 // The box collider goes off first, so a creature is taken once; one without a box is never taken.
-void KillAnimals::onTriggerEnter(qb::GameObject other) {
+void KillAnimals::onTriggerEnter(qb::SceneObject other) {
     qb::catchAll([&] {
         if (!other.compareTag("Creature")) return;
         other.get<qb::BoxCollider>().enabled = false;
@@ -25,7 +25,7 @@ void KillAnimals::onTriggerEnter(qb::GameObject other) {
 }
 
 // No guard: a creature without child 0 or its animator stops here, logged, and is never counted.
-qb::Routine KillAnimals::RemoveEnemy(qb::GameObject col) {
+qb::Routine KillAnimals::RemoveEnemy(qb::SceneObject col) {
     co_await qb::waitSeconds(kDieDelay);
     col.child(0).get<qb::Animator>().play("Die");
     co_await qb::waitSeconds(kRemoveDelay);

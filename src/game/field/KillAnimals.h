@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
 
@@ -8,11 +8,11 @@
 // is counted off; the last one completes the level.
 class KillAnimals : public qb::Behaviour {
 public:
-    void onTriggerEnter(qb::GameObject other) override;
+    void onTriggerEnter(qb::SceneObject other) override;
 
     static void reflect(qb::ClassBuilder<KillAnimals>& c);
 
 private:
-    qb::Routine RemoveEnemy(qb::GameObject col);
+    qb::Routine RemoveEnemy(qb::SceneObject col);
     void LvlCom();
 };

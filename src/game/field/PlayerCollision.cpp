@@ -20,7 +20,7 @@ void PlayerCollision::onCreate() {
     qb::catchAll([&] { instance.publish(this); });
 }
 
-void PlayerCollision::onTriggerEnter(qb::GameObject other) {
+void PlayerCollision::onTriggerEnter(qb::SceneObject other) {
     qb::catchAll([&] {
         if (other.compareTag("Coin")) {
             collectCoin(other);
@@ -36,7 +36,7 @@ void PlayerCollision::onTriggerEnter(qb::GameObject other) {
 
 // The coin's own source plays first: a coin without one fails there, so it is neither credited
 // nor removed.
-void PlayerCollision::collectCoin(qb::GameObject coinObject) {
+void PlayerCollision::collectCoin(qb::SceneObject coinObject) {
     coinObject.get<qb::AudioSource>().playOneShot(coin);
     GameManager::instance->set_coins();
     coinObject.get<qb::Collider>().enabled = false;
@@ -44,7 +44,7 @@ void PlayerCollision::collectCoin(qb::GameObject coinObject) {
 }
 
 // No guard: a failure here ends the routine and the engine logs it.
-qb::Routine PlayerCollision::RemoveCoin(qb::GameObject col) {
+qb::Routine PlayerCollision::RemoveCoin(qb::SceneObject col) {
     co_await qb::waitSeconds(kCoinRemovalDelay);
     col.destroy();
 }

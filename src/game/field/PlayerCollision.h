@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Instance.h"
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
@@ -11,16 +11,16 @@
 // a field area, and owns the finish sequence that ends driving and field levels.
 class PlayerCollision : public qb::Behaviour {
 public:
-    qb::GameObject fadepanel;
-    qb::GameObject compsound;   // activating it plays the completion sound
-    qb::GameObject Controls;
-    qb::GameObject Confetti;
+    qb::SceneObject fadepanel;
+    qb::SceneObject compsound;   // activating it plays the completion sound
+    qb::SceneObject Controls;
+    qb::SceneObject Confetti;
     std::string coin;           // clip played on a collected coin's own audio source
     std::string Horse;          // clip played on a met horse's own audio source
     static inline qb::Instance<PlayerCollision> instance;
 
     void onCreate() override;
-    void onTriggerEnter(qb::GameObject other) override;
+    void onTriggerEnter(qb::SceneObject other) override;
 
     void completeMenu();
     void failMenu();
@@ -32,12 +32,12 @@ public:
     static void reflect(qb::ClassBuilder<PlayerCollision>& c);
 
 private:
-    void collectCoin(qb::GameObject coinObject);
+    void collectCoin(qb::SceneObject coinObject);
     void reachFinish();
     void LvlCom();
     void CallComplete();
     void LvlFail();
-    qb::Routine RemoveCoin(qb::GameObject col);
+    qb::Routine RemoveCoin(qb::SceneObject col);
 
     bool finishClaimed_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Instance.h"
 #include "platform/List.h"
 #include "platform/Reflection.h"
@@ -9,7 +9,7 @@
 // KillAnimals takes down.
 class StartEnemies : public qb::Behaviour {
 public:
-    qb::List<qb::GameObject> Enemy;   // only its length is used
+    qb::List<qb::SceneObject> Enemy;   // only its length is used
     static inline int EnemyCount = 0;  // creatures still to clear; outlives the scene
     static inline qb::Instance<StartEnemies> instance;
 

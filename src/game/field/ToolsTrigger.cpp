@@ -56,7 +56,7 @@ FieldAreaWork fieldAreaWorkFor(int level) {
     }
 }
 
-qb::GameObject workingEffect(int slot) { return LevelManager::instance->Tools[slot].child(0); }
+qb::SceneObject workingEffect(int slot) { return LevelManager::instance->Tools[slot].child(0); }
 
 void holdTractor() { LevelManager::instance->Tractor.get<qb::RigidBody>().isKinematic = true; }
 
@@ -76,7 +76,7 @@ void ToolsTrigger::onFirstFrame() {
     });
 }
 
-void ToolsTrigger::onTriggerStay(qb::GameObject other) {
+void ToolsTrigger::onTriggerStay(qb::SceneObject other) {
     qb::catchAll([&] {
         if (other.compareTag("Wheat")) {
             workCrop(other);
@@ -89,14 +89,14 @@ void ToolsTrigger::onTriggerStay(qb::GameObject other) {
 }
 
 // Whatever leaves, every working effect goes off; the field area switches its own on again.
-void ToolsTrigger::onTriggerLeave(qb::GameObject) {
+void ToolsTrigger::onTriggerLeave(qb::SceneObject) {
     qb::catchAll([&] {
         for (int slot = 0; slot < kWorkingToolSlots; ++slot) workingEffect(slot).setActive(false);
     });
 }
 
 // The collider goes off first, so a patch counts once however long the tool rests on it.
-void ToolsTrigger::workCrop(qb::GameObject patch) {
+void ToolsTrigger::workCrop(qb::SceneObject patch) {
     patch.get<qb::Collider>().enabled = false;
     patch.child(0).setActive(false);
     patch.child(1).setActive(true);
@@ -104,7 +104,7 @@ void ToolsTrigger::workCrop(qb::GameObject patch) {
     if (i > kFullField) cropCompletion();
 }
 
-void ToolsTrigger::workGrass(qb::GameObject patch) {
+void ToolsTrigger::workGrass(qb::SceneObject patch) {
     patch.get<qb::Collider>().enabled = false;
     if (levelNumber == 6) patch.child(0).setActive(true);
     changeGrassLook(patch);
@@ -112,7 +112,7 @@ void ToolsTrigger::workGrass(qb::GameObject patch) {
     if (i == kFullField) grassCompletion();
 }
 
-void ToolsTrigger::changeGrassLook(qb::GameObject patch) const {
+void ToolsTrigger::changeGrassLook(qb::SceneObject patch) const {
     const GrassLook look = grassLookFor(levelNumber);
     if (look.hide != kNone) patch.child(look.hide).setActive(false);
     if (look.show != kNone) patch.child(look.show).setActive(true);

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Reflection.h"
 
 // The volume of the tool in use: every field patch it sweeps changes its look and fills the
@@ -10,8 +10,8 @@ public:
     int levelNumber = 0;
 
     void onFirstFrame() override;
-    void onTriggerStay(qb::GameObject other) override;
-    void onTriggerLeave(qb::GameObject other) override;
+    void onTriggerStay(qb::SceneObject other) override;
+    void onTriggerLeave(qb::SceneObject other) override;
 
     static void reflect(qb::ClassBuilder<ToolsTrigger>& c);
 
@@ -19,9 +19,9 @@ private:
     void completeMenu();
     void SeedsOn();
 
-    void workCrop(qb::GameObject patch);
-    void workGrass(qb::GameObject patch);
-    void changeGrassLook(qb::GameObject patch) const;
+    void workCrop(qb::SceneObject patch);
+    void workGrass(qb::SceneObject patch);
+    void changeGrassLook(qb::SceneObject patch) const;
     void workFieldArea();
     void fieldBarStep();
     void cropCompletion();

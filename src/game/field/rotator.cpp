@@ -10,7 +10,7 @@ constexpr float kDegreesPerSecond = 20;
 } // namespace
 
 void rotator::onEveryFrame() {
-    qb::catchAll([&] { gameObject().rotate({0, kDegreesPerSecond * qb::Time::delta(), 0}); });
+    qb::catchAll([&] { sceneObject().rotate({0, kDegreesPerSecond * qb::Time::delta(), 0}); });
 }
 
 void rotator::reflect(qb::ClassBuilder<rotator>&) {}

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Instance.h"
 #include "platform/List.h"
 #include "platform/Reflection.h"
@@ -18,18 +18,18 @@ public:
 
     int levelNumber = 0;
     int LevelCoins = 0;
-    qb::GameObject levelCompleteMenu;
-    qb::GameObject PrelevelCompleteMenu;
-    qb::GameObject pauseMenu;
-    qb::GameObject loadingPanel;
-    qb::GameObject fadePanel;
-    qb::GameObject failpanel;
-    qb::GameObject MainCamera;
-    qb::GameObject InstructionPanel;
-    qb::GameObject BGSound;
-    qb::GameObject FieldBar;
-    qb::GameObject PauseBtn;
-    qb::GameObject StartHand;
+    qb::SceneObject levelCompleteMenu;
+    qb::SceneObject PrelevelCompleteMenu;
+    qb::SceneObject pauseMenu;
+    qb::SceneObject loadingPanel;
+    qb::SceneObject fadePanel;
+    qb::SceneObject failpanel;
+    qb::SceneObject MainCamera;
+    qb::SceneObject InstructionPanel;
+    qb::SceneObject BGSound;
+    qb::SceneObject FieldBar;
+    qb::SceneObject PauseBtn;
+    qb::SceneObject StartHand;
     qb::List<std::string> objectives;   // indexed by the level number itself
     qb::Ref<qb::Text> ObjectiveText;
     qb::Ref<qb::Text> coin_collect;

@@ -86,7 +86,7 @@ void LevelManager::onCreate() {
         Tractor.setActive(shown);
         if (n == 1) {
             GasBtn.get<qb::LegacyAnimation>().play("GasPopup");
-            for (qb::GameObject asset : Assets) asset.setActive(false);
+            for (qb::SceneObject asset : Assets) asset.setActive(false);
             farmerControlPlayer.setActive(true);
             FarmerControlPlayers[c].setActive(true);
         }

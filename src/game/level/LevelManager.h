@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Instance.h"
 #include "platform/List.h"
 #include "platform/Reflection.h"
@@ -9,18 +9,18 @@
 // start pose and camera, driven or on foot. Owns the references that play switches on and off.
 class LevelManager : public qb::Behaviour {
 public:
-    qb::List<qb::GameObject> levels;     // entry n-1 for level n; children 0..3 are its crops
-    qb::List<qb::GameObject> startPos;   // entry n-1 gives level n's start pose
-    qb::List<qb::GameObject> players;    // by "CurrentPlayer"
-    qb::List<qb::GameObject> Tools;      // tool slots 0..4
-    qb::List<qb::GameObject> FarmerControlPlayers;
-    qb::GameObject player;
-    qb::GameObject Tractor;
-    qb::GameObject Controls;
-    qb::GameObject GasBtn;
-    qb::GameObject farmerControls;
-    qb::GameObject farmerControlPlayer;
-    qb::List<qb::GameObject> Assets;     // hidden while the farmer walks in level 1
+    qb::List<qb::SceneObject> levels;     // entry n-1 for level n; children 0..3 are its crops
+    qb::List<qb::SceneObject> startPos;   // entry n-1 gives level n's start pose
+    qb::List<qb::SceneObject> players;    // by "CurrentPlayer"
+    qb::List<qb::SceneObject> Tools;      // tool slots 0..4
+    qb::List<qb::SceneObject> FarmerControlPlayers;
+    qb::SceneObject player;
+    qb::SceneObject Tractor;
+    qb::SceneObject Controls;
+    qb::SceneObject GasBtn;
+    qb::SceneObject farmerControls;
+    qb::SceneObject farmerControlPlayer;
+    qb::List<qb::SceneObject> Assets;     // hidden while the farmer walks in level 1
     int levelNumber = 0;
     static inline qb::Instance<LevelManager> instance;
 

@@ -55,7 +55,7 @@ void timecontrol::onEveryFrame() {
         timeBar->setFill(allowance_ > 0 ? std::clamp(timeofEach / allowance_, 0.0f, 1.0f) : 0.0f);
         leveltime->text = wholeSeconds(timeofEach);
         if (timeofEach < 0) {
-            timeBar.gameObject().setActive(false);
+            timeBar.sceneObject().setActive(false);
             LevelManager::instance->Controls.setActive(false);
             callLater("LvlFailed", kFailDelay);
             StopLevelTime = 0;

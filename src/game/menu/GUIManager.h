@@ -6,7 +6,7 @@
 
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Instance.h"
 #include "platform/List.h"
 #include "platform/Reflection.h"
@@ -32,42 +32,42 @@ public:
     static constexpr int kFirstLevel = 1;
     static constexpr int kLastLevel = 60;
 
-    qb::GameObject TractorPanel;
-    qb::GameObject mainPanel;
-    qb::GameObject quitPanel;
-    qb::GameObject SettingPanel;
-    qb::GameObject loadPanel;
-    qb::GameObject StartRewardPanel;
-    qb::GameObject StorePanel;
-    qb::GameObject selectBtn;
-    qb::GameObject purchaseBtn;
-    qb::GameObject purchaseWarning;
-    qb::GameObject sound;
-    qb::GameObject mute;
-    qb::GameObject SfxOn;
-    qb::GameObject SfxOff;
-    qb::GameObject ModePanel;
-    qb::GameObject WheatPanel;
-    qb::GameObject CottonPanel;
-    qb::GameObject FlowerPanel;
-    qb::GameObject SugarPanel;
-    qb::GameObject GarageCam;
-    qb::GameObject CottonLock;
-    qb::GameObject FlowerLock;
-    qb::GameObject SugarLock;
-    qb::GameObject ModeNextBtn;
-    qb::GameObject DiffPanel;
-    qb::GameObject EnviPanel;
-    qb::GameObject SeasonPanel;
-    qb::GameObject TimePanel;
-    qb::GameObject EnvirNextBtn;
-    qb::GameObject TractorHitParticle;
-    qb::GameObject TiltControl;
-    qb::GameObject StreeingControl;
-    qb::GameObject ButtonsControl;
-    qb::List<qb::GameObject> Tractors;
-    qb::List<qb::GameObject> levels;
-    qb::List<qb::GameObject> locks;
+    qb::SceneObject TractorPanel;
+    qb::SceneObject mainPanel;
+    qb::SceneObject quitPanel;
+    qb::SceneObject SettingPanel;
+    qb::SceneObject loadPanel;
+    qb::SceneObject StartRewardPanel;
+    qb::SceneObject StorePanel;
+    qb::SceneObject selectBtn;
+    qb::SceneObject purchaseBtn;
+    qb::SceneObject purchaseWarning;
+    qb::SceneObject sound;
+    qb::SceneObject mute;
+    qb::SceneObject SfxOn;
+    qb::SceneObject SfxOff;
+    qb::SceneObject ModePanel;
+    qb::SceneObject WheatPanel;
+    qb::SceneObject CottonPanel;
+    qb::SceneObject FlowerPanel;
+    qb::SceneObject SugarPanel;
+    qb::SceneObject GarageCam;
+    qb::SceneObject CottonLock;
+    qb::SceneObject FlowerLock;
+    qb::SceneObject SugarLock;
+    qb::SceneObject ModeNextBtn;
+    qb::SceneObject DiffPanel;
+    qb::SceneObject EnviPanel;
+    qb::SceneObject SeasonPanel;
+    qb::SceneObject TimePanel;
+    qb::SceneObject EnvirNextBtn;
+    qb::SceneObject TractorHitParticle;
+    qb::SceneObject TiltControl;
+    qb::SceneObject StreeingControl;
+    qb::SceneObject ButtonsControl;
+    qb::List<qb::SceneObject> Tractors;
+    qb::List<qb::SceneObject> levels;
+    qb::List<qb::SceneObject> locks;
     qb::Ref<qb::AudioSource> BGSound;
     qb::Ref<qb::AudioSource> SFX;
     qb::Ref<qb::AudioSource> SFXNew;
@@ -154,7 +154,7 @@ private:
     void openStorePage();
     // Shared by every concern.
     struct PanelStep {
-        qb::GameObject panel;
+        qb::SceneObject panel;
         bool active;
     };
     // Switches objects on and off in the order given; a failure ends the walk there.

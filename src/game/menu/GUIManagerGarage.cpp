@@ -63,7 +63,7 @@ void GUIManager::previousTractor() {
 
 void GUIManager::currentTractorStatus() {
     qb::catchAll([&] {
-        for (const qb::GameObject& tractor : Tractors) tractor.setActive(false);
+        for (const qb::SceneObject& tractor : Tractors) tractor.setActive(false);
         Tractors[currentTractor].setActive(true);
         TractorHitParticle.setActive(true);
         TractorHitParticle.get<qb::ParticleSystem>().play();

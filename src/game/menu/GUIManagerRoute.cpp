@@ -18,7 +18,7 @@ constexpr std::array kGroupPanels{&GUIManager::WheatPanel, &GUIManager::CottonPa
 
 // A marker goes once the group before it is complete.
 struct GroupMarker {
-    qb::GameObject GUIManager::*marker;
+    qb::SceneObject GUIManager::*marker;
     int goneFromLevelPlayed;
 };
 constexpr std::array kGroupMarkers{GroupMarker{&GUIManager::CottonLock, 15}, GroupMarker{&GUIManager::FlowerLock, 30},

@@ -22,7 +22,7 @@ constexpr double kLockRefreshDelay = 0.3;
 
 // Shows `on` and hides `off` for a stored 1, the other way round for 0; any other value
 // leaves both and the volumes alone.
-bool applyToggle(int stored, qb::GameObject on, qb::GameObject off) {
+bool applyToggle(int stored, qb::SceneObject on, qb::SceneObject off) {
     if (stored != 0 && stored != 1) return false;
     on.setActive(stored == 1);
     off.setActive(stored == 0);

@@ -10,7 +10,7 @@
 
 void ANALYTICS::onCreate() {
     instance.publish(this);
-    gameObject().keepAcrossLoads();
+    sceneObject().keepAcrossLoads();
 }
 
 void ANALYTICS::onFirstFrame() {

@@ -3,7 +3,7 @@
 #include "sdk/vehicle/VehiclePackage.h"
 
 #include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +33,15 @@ void VehiclePackage::follow(double seconds) {
     const ObjectId target = steered();
     if (!target.assigned()) return;
     for (ObjectId id : cameras_) {
-        GameObject camera(id);
+        SceneObject camera(id);
         if (!camera.alive() || !camera.activeInHierarchy()) continue;
         auto& chase = camera.get<ChaseCamera>();
         followWith(camera, chase, target, seconds);
     }
 }
 
-void VehiclePackage::followWith(GameObject camera, ChaseCamera& chase, ObjectId target, double seconds) {
-    GameObject vehicle(target);
+void VehiclePackage::followWith(SceneObject camera, ChaseCamera& chase, ObjectId target, double seconds) {
+    SceneObject vehicle(target);
     const Vec3 at = vehicle.position();
     Follow& state = follows_[camera.id().serial];
     const bool cut = state.target != target || (at - state.lastTarget).length() > kSnapDistance;
@@ -67,7 +67,7 @@ void VehiclePackage::followWith(GameObject camera, ChaseCamera& chase, ObjectId 
     camera.setEulerAngles({std::atan2(-look.y, across) * kRadToDeg, std::atan2(look.x, look.z) * kRadToDeg, 0});
 }
 
-float VehiclePackage::focusDistance(GameObject camera, const ChaseCamera& chase, ObjectId target) const {
+float VehiclePackage::focusDistance(SceneObject camera, const ChaseCamera& chase, ObjectId target) const {
     auto bounds = physics_.bounds(target);
     if (!bounds) return sane(chase.distance, 0, kNearest);
     const float halfWidth = (bounds->max.x - bounds->min.x) / 2;

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ void touchDown(int finger, Vec2 point) {
     Engine& engine = Engine::current();
     auto reached = engine.ui().hit(point);
     if (!reached) return;
-    const auto* control = GameObject(*reached).tryGet<DriveControl>();
+    const auto* control = SceneObject(*reached).tryGet<DriveControl>();
     if (!control) return;
     const Vec2 center = engine.ui().rectOf(*reached).center();
     Finger taken{.id = finger, .control = *reached, .role = control->role, .wheelCenter = center,
@@ -96,7 +96,7 @@ DriveAxes current() {
     float touchSteer = 0;
     bool touchSteers = false;
     for (const Finger& finger : now.fingers) {
-        GameObject control(finger.control);
+        SceneObject control(finger.control);
         if (!control.alive() || !control.activeInHierarchy()) continue;
         switch (finger.role) {
         case DriveControl::Role::Gas: out.throttle = 1; break;

@@ -1,6 +1,6 @@
 #include "sdk/vehicle/VehiclePackage.h"
 
-#include "platform/GameObject.h"
+#include "platform/SceneObject.h"
 #include "platform/Physics.h"
 #include "platform/VehicleInput.h"
 
@@ -37,10 +37,10 @@ VehiclePackage* VehiclePackage::running() {
     return installed && Engine::running() && &Engine::current() == &installed->engine_ ? installed : nullptr;
 }
 
-Handling VehiclePackage::handlingOf(GameObject vehicle, float& mass) {
+Handling VehiclePackage::handlingOf(SceneObject vehicle, float& mass) {
     const Vehicle* chosen = &vehicle.get<Vehicle>();
     for (int i = 0; i < vehicle.childCount(); ++i) {
-        GameObject model = vehicle.child(i);
+        SceneObject model = vehicle.child(i);
         const auto* own = model.tryGet<Vehicle>();
         if (own && model.activeSelf() && !model.has<RigidBody>()) {
             chosen = own;
@@ -54,7 +54,7 @@ Handling VehiclePackage::handlingOf(GameObject vehicle, float& mass) {
 ObjectId VehiclePackage::steered() {
     ObjectId first;
     for (ObjectId id : physics_.bodies()) {
-        const auto* vehicle = GameObject(id).tryGet<Vehicle>();
+        const auto* vehicle = SceneObject(id).tryGet<Vehicle>();
         if (!vehicle) continue;
         if (vehicle->onFoot) return id;
         if (!first.assigned()) first = id;
@@ -66,7 +66,7 @@ void VehiclePackage::beforeStep(double seconds) {
     const ObjectId player = steered();
     const DriveAxes input = VehicleInput::current();
     for (ObjectId id : physics_.bodies()) {
-        GameObject object(id);
+        SceneObject object(id);
         if (!object.has<Vehicle>()) continue;
         float mass = 0;
         const Handling handling = handlingOf(object, mass);
@@ -106,7 +106,7 @@ void VehiclePackage::findComponents() {
         controls_.clear();
         for (ObjectId root : world.roots()) {
             world.walk(root, [&](ObjectId id) {
-                GameObject object(id);
+                SceneObject object(id);
                 if (object.has<ChaseCamera>()) cameras_.push_back(id);
                 if (object.has<DriveControl>()) controls_.push_back(id);
             });
@@ -125,7 +125,7 @@ void VehiclePackage::showSchemeControls() {
     if (shown_ == scheme) return;
     shown_ = scheme;
     for (ObjectId id : controls_) {
-        GameObject control(id);
+        SceneObject control(id);
         if (!control.alive()) continue;
         const bool show = VehicleControls::shows(scheme, control.get<DriveControl>());
         if (control.activeSelf() != show) control.setActive(show);

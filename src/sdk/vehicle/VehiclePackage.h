@@ -37,7 +37,7 @@ public:
     // the scene; unassigned when nothing drivable is about.
     ObjectId steered();
     // The handling a vehicle drives with now: its active model's, else its own.
-    static Handling handlingOf(GameObject vehicle, float& mass);
+    static Handling handlingOf(SceneObject vehicle, float& mass);
 
 private:
     struct Follow {
@@ -49,8 +49,8 @@ private:
     void findComponents();
     void showSchemeControls();
     void follow(double seconds);
-    void followWith(GameObject camera, ChaseCamera& chase, ObjectId target, double seconds);
-    float focusDistance(GameObject camera, const ChaseCamera& chase, ObjectId target) const;
+    void followWith(SceneObject camera, ChaseCamera& chase, ObjectId target, double seconds);
+    float focusDistance(SceneObject camera, const ChaseCamera& chase, ObjectId target) const;
 
     Engine& engine_;
     PhysicsWorld& physics_;

@@ -17,15 +17,15 @@ namespace qb {
 class Component;
 class Behaviour;
 
-class GameObject {
+class SceneObject {
 public:
-    GameObject() = default;
-    explicit GameObject(ObjectId id) : id_(id) {}
+    SceneObject() = default;
+    explicit SceneObject(ObjectId id) : id_(id) {}
 
     ObjectId id() const { return id_; }
     bool alive() const;                        // assigned and not destroyed
     explicit operator bool() const { return alive(); }
-    friend bool operator==(const GameObject& a, const GameObject& b) { return a.id_ == b.id_; }
+    friend bool operator==(const SceneObject& a, const SceneObject& b) { return a.id_ == b.id_; }
 
     const std::string& name() const;
     const std::string& tag() const;
@@ -36,11 +36,11 @@ public:
     bool activeSelf() const;
     bool activeInHierarchy() const;
 
-    GameObject parent() const;                 // unassigned for a root object
+    SceneObject parent() const;                 // unassigned for a root object
     int childCount() const;
-    GameObject child(int index) const;         // IndexOutOfRange beyond the children
-    GameObject find(std::string_view path) const; // "A/B/C" below this object; unassigned if none
-    void setParent(GameObject parent) const;   // keeps the local pose
+    SceneObject child(int index) const;         // IndexOutOfRange beyond the children
+    SceneObject find(std::string_view path) const; // "A/B/C" below this object; unassigned if none
+    void setParent(SceneObject parent) const;   // keeps the local pose
 
     Vec3 localPosition() const;
     void setLocalPosition(Vec3 p) const;
@@ -80,7 +80,7 @@ private:
 namespace qb {
 
 template <class T>
-T* GameObject::tryGet() const {
+T* SceneObject::tryGet() const {
     for (const auto& component : components()) {
         if (auto* match = dynamic_cast<T*>(component.get())) return match;
     }
@@ -88,14 +88,14 @@ T* GameObject::tryGet() const {
 }
 
 template <class T>
-T& GameObject::get() const {
+T& SceneObject::get() const {
     if (T* found = tryGet<T>()) return *found;
     failMissingComponent(typeid(T));
 }
 
 // Behaviours are made through the class registry, never here.
 template <class T>
-T& GameObject::add() const {
+T& SceneObject::add() const {
     static_assert(!std::is_base_of_v<Behaviour, T>, "add behaviours through the engine");
     if (T* found = tryGet<T>()) return *found;
     return static_cast<T&>(addComponent(std::make_unique<T>()));

@@ -1,0 +1,108 @@
+#include "platform/SceneObject.h"
+
+#include "engine/Engine.h"
+
+#include <cxxabi.h>
+
+namespace qb {
+namespace {
+
+World& world() { return Engine::current().world(); }
+ObjectRecord& record(ObjectId id) { return world().get(id); }
+
+std::string readableType(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    if (out.rfind("qb::", 0) == 0) out.erase(0, 4);
+    return out;
+}
+
+} // namespace
+
+SceneObject Component::sceneObject() const { return SceneObject(owner_); }
+
+bool SceneObject::alive() const { return Engine::running() && world().alive(id_); }
+const std::string& SceneObject::name() const { return record(id_).name; }
+const std::string& SceneObject::tag() const { return record(id_).tag; }
+void SceneObject::setTag(std::string tag) const { record(id_).tag = std::move(tag); }
+
+void SceneObject::setActive(bool active) const { Engine::current().setActive(id_, active); }
+bool SceneObject::activeSelf() const { return record(id_).activeSelf; }
+bool SceneObject::activeInHierarchy() const { return world().activeInHierarchy(id_); }
+
+SceneObject SceneObject::parent() const { return SceneObject(record(id_).parent); }
+int SceneObject::childCount() const { return static_cast<int>(record(id_).children.size()); }
+
+SceneObject SceneObject::child(int index) const {
+    const auto& children = record(id_).children;
+    if (index < 0 || static_cast<std::size_t>(index) >= children.size()) {
+        throw IndexOutOfRange("child " + std::to_string(index) + " of '" + name() + "', which has " +
+                              std::to_string(children.size()));
+    }
+    return SceneObject(children[static_cast<std::size_t>(index)]);
+}
+
+SceneObject SceneObject::find(std::string_view path) const { return SceneObject(world().findChild(id_, path)); }
+void SceneObject::setParent(SceneObject parent) const { world().setParent(id_, parent.id_); }
+
+Vec3 SceneObject::localPosition() const { return record(id_).localPosition; }
+void SceneObject::setLocalPosition(Vec3 p) const { record(id_).localPosition = p; }
+Vec3 SceneObject::position() const { return world().worldPosition(id_); }
+
+void SceneObject::setPosition(Vec3 p) const {
+    ObjectRecord& self = record(id_);
+    if (!self.parent.assigned()) {
+        self.localPosition = p;
+        return;
+    }
+    Vec3 delta = p - world().worldPosition(self.parent);
+    Quat up = world().worldRotation(self.parent);
+    Vec3 local = Quat{up.w, -up.x, -up.y, -up.z}.rotate(delta);
+    Vec3 s = world().worldScale(self.parent);
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    self.localPosition = {safeDiv(local.x, s.x), safeDiv(local.y, s.y), safeDiv(local.z, s.z)};
+}
+
+Vec3 SceneObject::localEulerAngles() const { return record(id_).localRotation.toEuler(); }
+void SceneObject::setLocalEulerAngles(Vec3 e) const { record(id_).localRotation = Quat::fromEuler(e); }
+Vec3 SceneObject::eulerAngles() const { return world().worldRotation(id_).toEuler(); }
+Quat SceneObject::rotation() const { return world().worldRotation(id_); }
+
+void SceneObject::setEulerAngles(Vec3 e) const {
+    ObjectRecord& self = record(id_);
+    if (!self.parent.assigned()) {
+        self.localRotation = Quat::fromEuler(e);
+        return;
+    }
+    Quat up = world().worldRotation(self.parent);
+    self.localRotation = (Quat{up.w, -up.x, -up.y, -up.z} * Quat::fromEuler(e)).normalized();
+}
+
+void SceneObject::rotate(Vec3 degrees) const {
+    ObjectRecord& self = record(id_);
+    self.localRotation = (self.localRotation * Quat::fromEuler(degrees)).normalized();
+}
+
+Vec3 SceneObject::localScale() const { return record(id_).localScale; }
+void SceneObject::setLocalScale(Vec3 s) const { record(id_).localScale = s; }
+
+const std::vector<std::unique_ptr<Component>>& SceneObject::components() const { return record(id_).components; }
+
+Component& SceneObject::addComponent(std::unique_ptr<Component> component) const {
+    return Engine::current().attach(id_, std::move(component));
+}
+
+void SceneObject::failMissingComponent(const std::type_info& type) const {
+    throw MissingComponent("'" + name() + "' has no " + readableType(type));
+}
+
+void SceneObject::destroy() const { Engine::current().destroy(id_); }
+
+void SceneObject::keepAcrossLoads() const {
+    World& w = world();
+    w.get(w.root(id_)).kept = true;
+}
+
+} // namespace qb
