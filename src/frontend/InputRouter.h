@@ -2,6 +2,7 @@
 // Feeds the window's input into the engine: clicks and taps reach the canvas through the
 // letterbox, a held mouse button or finger holds the on-screen driving controls, the keyboard
 // and a gamepad drive, focus changes reach Engine::setFocus, and Escape asks before quitting.
+#include "frontend/PromptPause.h"
 #include "frontend/QuitPrompt.h"
 
 #include "platform/Math.h"
@@ -29,6 +30,7 @@ public:
     const QuitPrompt& prompt() const { return prompt_; }
 
 private:
+    bool route(const SDL_Event& event);
     std::optional<Vec2> canvasPoint(float windowX, float windowY) const;
     void press(int finger, float windowX, float windowY);
     void drag(int finger, float windowX, float windowY);
@@ -38,6 +40,7 @@ private:
 
     Engine& engine_;
     QuitPrompt prompt_;
+    PromptPause promptPause_;
     SDL_GameController* pad_ = nullptr;
     std::unordered_map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;   // the mouse is finger 0

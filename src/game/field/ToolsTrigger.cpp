@@ -127,10 +127,13 @@ void ToolsTrigger::workFieldArea() {
     if (work.seeds) SeedsOn();
 }
 
+// Once the play is complete the bar stays away behind the panels; later patches only count.
 void ToolsTrigger::fieldBarStep() {
     GameManager& game = GameManager::instance.get();
-    game.isFieldBar = true;
-    game.FieldBar.setActive(true);
+    if (!PlayerCollision::instance.exists() || !PlayerCollision::instance->finishClaimed()) {
+        game.isFieldBar = true;
+        game.FieldBar.setActive(true);
+    }
     auto& fill = game.FieldBar.child(0).get<qb::Image>();
     fill.setFill(fill.fill() + kFillStep);
     ++i;

@@ -55,6 +55,7 @@ void timecontrol::onEveryFrame() {
         timeBar->setFill(allowance_ > 0 ? std::clamp(timeofEach / allowance_, 0.0f, 1.0f) : 0.0f);
         leveltime->text = wholeSeconds(timeofEach);
         if (timeofEach < 0) {
+            ending_ = Ending::TimedOut;
             timeBar.sceneObject().setActive(false);
             LevelManager::instance->Controls.setActive(false);
             callLater("LvlFailed", kFailDelay);
@@ -65,10 +66,18 @@ void timecontrol::onEveryFrame() {
 
 void timecontrol::LvlFailed() {
     qb::catchAll([&] {
+        if (ending_ == Ending::Completed) return;
         GameManager::instance->MainCamera.setActive(false);
         GameManager::instance->LvlFailed();
         StopLevelTime = 0;
     });
+}
+
+bool timecontrol::claimCompletion() {
+    if (ending_ == Ending::TimedOut) return false;
+    ending_ = Ending::Completed;
+    StopLevelTime = 0;
+    return true;
 }
 
 void timecontrol::reflect(qb::ClassBuilder<timecontrol>& c) {
