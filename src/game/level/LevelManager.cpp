@@ -6,7 +6,7 @@
 #include "game/services/ANALYTICS.h"
 
 #include "platform/Animator.h"
-#include "platform/Failure.h"
+#include "platform/Call.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Vehicle.h"
@@ -73,29 +73,27 @@ bool LevelManager::playedOnFoot(int level) {
 }
 
 void LevelManager::onCreate() {
-    qb::catchAll([&] {
-        instance.publish(this);
-        const int n = qb::Prefs::getInt(PrefKeys::levelNumber);
-        const int c = qb::Prefs::getInt(PrefKeys::CurrentPlayer);
-        levelNumber = n;
-        if (n > 1) levels[n - 1].setActive(true);
-        player = players[c];
-        if (n > 1) {
-            Tractor.setPosition(startPos[n - 1].position());
-            Tractor.setEulerAngles(startPos[n - 1].eulerAngles());
-        }
-        callLater("StopTractor", kStopTractorDelay);
-        const bool shown = !playedOnFoot(n);
-        player.setActive(shown);
-        Tractor.setActive(shown);
-        if (n == 1) {
-            GasBtn.get<qb::LegacyAnimation>().play("GasPopup");
-            for (qb::SceneObject asset : Assets) asset.setActive(false);
-            farmerControlPlayer.setActive(true);
-        }
-        if (!shown) parkForTheWalk(FarmerControlPlayers[c], startPos[n - 1]);
-        if (ANALYTICS::instance.exists()) ANALYTICS::instance->levelStartAnalytics();
-    });
+    instance.publish(this);
+    const int n = qb::Prefs::getInt(PrefKeys::levelNumber);
+    const int c = qb::Prefs::getInt(PrefKeys::CurrentPlayer);
+    levelNumber = n;
+    if (n > 1) levels[n - 1].setActive(true);
+    player = players[c];
+    if (n > 1) {
+        Tractor.setPosition(startPos[n - 1].position());
+        Tractor.setEulerAngles(startPos[n - 1].eulerAngles());
+    }
+    callLater("StopTractor", kStopTractorDelay);
+    const bool shown = !playedOnFoot(n);
+    player.setActive(shown);
+    Tractor.setActive(shown);
+    if (n == 1) {
+        GasBtn.get<qb::LegacyAnimation>().play("GasPopup");
+        for (qb::SceneObject asset : Assets) asset.setActive(false);
+        farmerControlPlayer.setActive(true);
+    }
+    if (!shown) parkForTheWalk(FarmerControlPlayers[c], startPos[n - 1]);
+    if (ANALYTICS::instance.exists()) qb::call(ANALYTICS::instance, &ANALYTICS::levelStartAnalytics);
 }
 
 // The chosen tractor waits where the farmer walks to, which is where the drivable one appears.
@@ -106,18 +104,14 @@ void LevelManager::parkForTheWalk(qb::SceneObject parked, qb::SceneObject start)
 }
 
 void LevelManager::onFirstFrame() {
-    qb::catchAll([&] {
-        SelectCrop();
-        selectToolAndCamera();
-    });
+    qb::call(*this, &LevelManager::SelectCrop);
+    selectToolAndCamera();
 }
 
 void LevelManager::SelectCrop() {
-    qb::catchAll([&] {
-        const int n = levelNumber;
-        if (!inLevelTable(n) || !appliesIn(positionOf(n).cropGroups, n)) return;
-        levels[n - 1].child(groupOf(n)).setActive(true);
-    });
+    const int n = levelNumber;
+    if (!inLevelTable(n) || !appliesIn(positionOf(n).cropGroups, n)) return;
+    levels[n - 1].child(groupOf(n)).setActive(true);
 }
 
 void LevelManager::selectToolAndCamera() {
@@ -137,32 +131,24 @@ void LevelManager::selectToolAndCamera() {
 // Whatever the player first drives with (a key, the pad, a pedal, the wheel, tilt) does what the
 // gas button does, under every scheme; only while the countdown runs, so never after the end.
 void LevelManager::onEveryFrame() {
-    qb::catchAll([&] {
-        if (!waitingForGas_ || timecontrol::StopLevelTime != 1 || !Tractor.activeInHierarchy()) return;
-        if (qb::VehicleInput::anyHeld()) PlayGame();
-    });
+    if (!waitingForGas_ || timecontrol::StopLevelTime != 1 || !Tractor.activeInHierarchy()) return;
+    if (qb::VehicleInput::anyHeld()) qb::call(*this, &LevelManager::PlayGame);
 }
 
 void LevelManager::StopTractor() {
-    qb::catchAll([&] {
-        Tractor.get<qb::RigidBody>().isKinematic = true;
-        waitingForGas_ = true;
-    });
+    Tractor.get<qb::RigidBody>().isKinematic = true;
+    waitingForGas_ = true;
 }
 
 void LevelManager::PlayGame() {
-    qb::catchAll([&] {
-        waitingForGas_ = false;
-        GasBtn.get<qb::LegacyAnimation>().play("GasSet");
-        Tractor.get<qb::RigidBody>().isKinematic = false;
-    });
+    waitingForGas_ = false;
+    GasBtn.get<qb::LegacyAnimation>().play("GasSet");
+    Tractor.get<qb::RigidBody>().isKinematic = false;
 }
 
 void LevelManager::TractorOn() {
-    qb::catchAll([&] {
-        player.setActive(true);
-        Tractor.setActive(true);
-    });
+    player.setActive(true);
+    Tractor.setActive(true);
 }
 
 void LevelManager::reflect(qb::ClassBuilder<LevelManager>& c) {
@@ -180,8 +166,9 @@ void LevelManager::reflect(qb::ClassBuilder<LevelManager>& c) {
     c.field("Assets", &LevelManager::Assets);
     c.field("levelNumber", &LevelManager::levelNumber);
     c.instance(&LevelManager::instance);
-    c.operation("SelectCrop", &LevelManager::SelectCrop, {.catchAll = true});
-    c.operation("StopTractor", &LevelManager::StopTractor, {.catchAll = true});
-    c.operation("PlayGame", &LevelManager::PlayGame, {.catchAll = true});
-    c.operation("TractorOn", &LevelManager::TractorOn, {.catchAll = true, .isPublic = false});
+    c.hooks({.catchAll = true});
+    c.operation("SelectCrop", &LevelManager::SelectCrop, qb::kCatchAll);
+    c.operation("StopTractor", &LevelManager::StopTractor, qb::kCatchAll);
+    c.operation("PlayGame", &LevelManager::PlayGame, qb::kCatchAll);
+    c.operation("TractorOn", &LevelManager::TractorOn, qb::kPrivateCatchAll);
 }
