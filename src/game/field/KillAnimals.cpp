@@ -19,7 +19,7 @@ constexpr double kCountOffDelay = 2;  // after the creature is gone
 void KillAnimals::onTriggerEnter(qb::SceneObject other) {
     qb::catchAll([&] {
         if (!other.compareTag("Creature")) return;
-        other.get<qb::BoxCollider>().enabled = false;
+        other.get<qb::BoxCollider>().setEnabled(false);
         startRoutine(RemoveEnemy(other));
     });
 }
