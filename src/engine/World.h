@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qb {
@@ -57,6 +58,7 @@ public:
     const ObjectRecord& get(ObjectId id) const;
     ObjectRecord* tryGet(ObjectId id);
     const ObjectRecord* tryGet(ObjectId id) const;
+    ObjectId find(std::uint64_t serial) const;    // the live object with that serial, or unassigned
 
     // Listeners are told in the order added; one must be removed before it dies.
     void addListener(WorldListener* listener);
@@ -104,6 +106,7 @@ private:
     template <class Call> void tell(Call call);
 
     std::vector<Slot> slots_;
+    std::unordered_map<std::uint64_t, std::uint32_t> slotBySerial_;
     std::vector<std::uint32_t> free_;
     std::vector<ObjectId> roots_;
     std::vector<ObjectId> pending_;
