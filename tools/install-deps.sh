@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the game needs to build, run and test, if any are missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev libbox2d-dev libgl-dev)
+          libbenchmark-dev libsdl2-dev libbox2d-dev libgl-dev
+          xvfb xdotool imagemagick)   # the window tests: a virtual display, real keys and clicks, pictures
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then missing+=("$p"); fi

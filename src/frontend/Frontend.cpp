@@ -14,14 +14,18 @@
 #include "engine/Engine.h"
 
 #include "platform/Log.h"
+#include "platform/Ui.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace qb {
 namespace {
 
 constexpr double kMaxStep = 1.0 / 60.0;
+constexpr double kClockNote = 10;                  // seconds of game clock between notes
+constexpr Color kStillDim{0, 0, 0, 0.45f};
 
 class SdlSession {
 public:
@@ -59,7 +63,7 @@ public:
         Log::info("Window open: {0}{1}", window_.renderer(), window_.vsync() ? ", vsync" : "");
         audio_.open();
         InputRouter input(engine_);
-        engine_.loadFirstScene();
+        if (options_.loadFirstScene) engine_.loadFirstScene();
         return loop(input);
     }
 
@@ -81,7 +85,8 @@ private:
             input.feedDriving();
             double step = fixedSteps ? kMaxStep : std::clamp(frameStart - last, 0.0, kMaxStep);
             last = frameStart;
-            engine_.runFrame(step);
+            engine_.runFrame(step * options_.speed);
+            if (options_.speed != 1) noteClock();
             sounds_.poll(engine_.world(), engine_.app().audioPaused);
             bursts_.update(engine_.world(), engine_.now());
             urls_.poll(engine_.app().openedUrls);
@@ -104,6 +109,13 @@ private:
             Log::info("{0} frames in {1} s, {2} ms of work each on average", frames, clock.seconds(), busy * 1000 / frames);
         }
         return 0;
+    }
+
+    void noteClock() {
+        const int tens = static_cast<int>(engine_.realNow() / kClockNote);
+        if (tens == clockNotes_) return;
+        clockNotes_ = tens;
+        Log::info("Game clock: {0} s", tens * static_cast<int>(kClockNote));
     }
 
     bool pumpEvents(InputRouter& input) {
@@ -130,13 +142,23 @@ private:
         glScissor(box.x, bottom, box.width, box.height);
         glEnable(GL_SCISSOR_TEST);
         view_.pixelsHigh = static_cast<float>(box.height);
-        collectScene(engine_.world(), view_, frame_);
-        bursts_.draw(engine_.world(), engine_.now(), frame_);
+        const bool live = collectPicture();
         scene_.draw(frame_, view_);
         canvas_.clear();
+        if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
         painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_);
         if (input.prompt().shown()) paintQuitPrompt(canvas_);
         ui_.draw(canvas_.vertices());
+    }
+
+    // Without an active camera (paused, failed) the view keeps its last picture, dimmed, rather
+    // than going black.
+    bool collectPicture() {
+        collectScene(engine_.world(), view_, next_);
+        if (!next_.camera && frame_.camera) return false;
+        std::swap(next_, frame_);
+        bursts_.draw(engine_.world(), engine_.now(), frame_);
+        return true;
     }
 
     bool saveScreenshot() {
@@ -159,7 +181,9 @@ private:
     SceneRenderer scene_;
     UiRenderer ui_;
     ViewSettings view_;
-    SceneFrame frame_;
+    SceneFrame frame_;   // the picture on show
+    SceneFrame next_;
+    int clockNotes_ = -1;
     ParticleBursts bursts_;
     UiPainter painter_;
     UiCanvas canvas_;
