@@ -7,6 +7,8 @@
 
 #include "sdk/vehicle/VehiclePackage.h"
 
+#include <SDL.h>
+
 namespace qb {
 
 int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
@@ -17,6 +19,10 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     window.frames = options.frames;
     window.screenshot = options.screenshot;
     return runFrontend(engine, window);
+}
+
+void showRefusal(const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quellbrook cannot start", message.c_str(), nullptr);
 }
 
 } // namespace qb
