@@ -147,7 +147,7 @@ void PreferenceStore::flush() {
 
 void PreferenceStore::waitIdle() {
     std::unique_lock lock(mutex_);
-    if (queue_.empty() && !failing_ && loaded_ && writable_) return;
+    if (queue_.empty() && !attempting_ && !failing_ && loaded_ && writable_) return;
     const std::uint64_t ticket = ++requested_;
     wake_.notify_one();
     attempted_.wait(lock, [&] { return finished_ >= ticket; });
@@ -179,6 +179,7 @@ void PreferenceStore::run() {
         const bool stop = stopping_;
         // Read before the queue is taken: the attempt serves every change made before this request.
         const std::uint64_t serving = requested_;
+        attempting_ = true;
         lock.unlock();
         try {
             attempt();
@@ -187,6 +188,7 @@ void PreferenceStore::run() {
         }
         lock.lock();
         finished_ = std::max(finished_, serving);
+        attempting_ = false;
         delay = failing_ ? std::min<std::chrono::steady_clock::duration>(delay * 2, kLongestRetry) : kFirstRetry;
         attempted_.notify_all();
         if (stop) return;

@@ -84,6 +84,7 @@ private:
     std::uint64_t requested_ = 0;          // attempts asked for by flush/waitIdle
     std::uint64_t finished_ = 0;           // the latest request an attempt has served
     bool stopping_ = false;
+    bool attempting_ = false;              // the thread is trying what it took
     bool failing_ = false;                 // the latest attempt left changes unsaved
     bool loaded_ = false;
     bool writable_ = false;
