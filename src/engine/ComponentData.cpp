@@ -116,13 +116,13 @@ constexpr Property<BoxCollider> kBox[] = {
     {"size", [](BoxCollider& c, const SceneValue& v) { c.size = v.vec3(); }},
     {"center", [](BoxCollider& c, const SceneValue& v) { c.center = v.vec3(); }},
     {"trigger", [](BoxCollider& c, const SceneValue& v) { c.isTrigger = v.flag(); }},
-    {"enabled", [](BoxCollider& c, const SceneValue& v) { c.enabled = v.flag(); }},
+    {"enabled", [](BoxCollider& c, const SceneValue& v) { c.setEnabled(v.flag()); }},
 };
 constexpr Property<SphereCollider> kSphere[] = {
     {"radius", [](SphereCollider& c, const SceneValue& v) { c.radius = v.number(); }},
     {"center", [](SphereCollider& c, const SceneValue& v) { c.center = v.vec3(); }},
     {"trigger", [](SphereCollider& c, const SceneValue& v) { c.isTrigger = v.flag(); }},
-    {"enabled", [](SphereCollider& c, const SceneValue& v) { c.enabled = v.flag(); }},
+    {"enabled", [](SphereCollider& c, const SceneValue& v) { c.setEnabled(v.flag()); }},
 };
 constexpr Property<Camera> kCamera[] = {
     {"fov", [](Camera& c, const SceneValue& v) { c.fieldOfView = v.number(); }},
@@ -211,13 +211,6 @@ std::unique_ptr<Component> readLook(const ComponentEntry& entry, ReadContext& co
     return look;
 }
 
-bool carriesBehaviour(SceneObject object, const std::string& className) {
-    return std::any_of(object.components().begin(), object.components().end(), [&](const auto& component) {
-        auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-        return behaviour && behaviour->classInfo().name == className;
-    });
-}
-
 Binding readBinding(const SceneValue& value, const ClassRegistry& classes, const ReferenceResolver& refs) {
     value.checkKeys({"target", "class", "op", "arg"});
     Binding binding;
@@ -232,7 +225,7 @@ Binding readBinding(const SceneValue& value, const ClassRegistry& classes, const
     binding.className = className.text();
     const ClassInfo* info = classes.find(binding.className);
     if (!info) className.fail("unknown behaviour class '" + binding.className + "'");
-    if (!carriesBehaviour(binding.target, binding.className)) {
+    if (!findBehaviour(binding.target, binding.className)) {
         target.fail("object '" + path + "' has no " + binding.className + " behaviour");
     }
     SceneValue operation = value.member("op");
@@ -272,7 +265,7 @@ std::unique_ptr<Component> readFollower(const ComponentEntry& entry, ReadContext
             path.fail(e.what());
         }
         if (target->source == target->sceneObject()) path.fail("an object cannot follow itself");
-        Engine::current().world().get(target->ownerId()).activeSelf = target->source.activeSelf() != target->invert;
+        Engine::current().world().setActiveSelf(target->ownerId(), target->source.activeSelf() != target->invert);
     });
     return follower;
 }

@@ -199,9 +199,7 @@ Behaviour& Engine::addBehaviour(ObjectId id, std::string_view className) {
 }
 
 void Engine::setActive(ObjectId id, bool active) {
-    ObjectRecord& record = world_.get(id);
-    if (record.activeSelf == active) return;
-    record.activeSelf = active;
+    if (!world_.setActiveSelf(id, active)) return;
     if (active && world_.activeInHierarchy(id)) createBehaviours(id);
     updateFollowers(id);
 }
@@ -261,7 +259,7 @@ void Engine::guarded(std::string_view where, const std::function<void()>& call) 
 bool Engine::canTouch(ObjectId id) {
     if (!world_.alive(id) || !world_.activeInHierarchy(id)) return false;
     for (const auto& component : world_.get(id).components) {
-        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->enabled) return true;
+        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->enabled()) return true;
     }
     return false;
 }
@@ -310,10 +308,7 @@ void Engine::press(ObjectId id) {
             log_.write(LogLevel::Error, formatPlaceholders("Button '{0}' is bound to an object that is gone", {world_.get(id).name}));
             continue;
         }
-        Behaviour* target = nullptr;
-        forEachBehaviour(binding.target.id(), [&](Behaviour& b) {
-            if (!target && b.classInfo().name == binding.className) target = &b;
-        });
+        Behaviour* target = findBehaviour(binding.target, binding.className);
         const OperationInfo* op = target ? target->classInfo().operation(binding.operation) : nullptr;
         if (!op) {
             log_.write(LogLevel::Error, formatPlaceholders("Button '{0}': no {1}.{2} on '{3}'",
