@@ -4,6 +4,7 @@
 // time its physics steps took, and the same shapes driven along the same path in a bare Box2D
 // world (BarePath.h).
 #include "BarePath.h"
+#include "GamePlayEngine.h"
 
 #include "support/DriveAutopilot.h"
 
@@ -11,16 +12,12 @@
 #include "engine/Engine.h"
 #include "engine/physics/GroundShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/GameClasses.h"
 #include "platform/Physics.h"
-#include "sdk/vehicle/VehiclePackage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -85,22 +82,14 @@ void BM_FieldLevelSweptThroughTheDriver(benchmark::State& state) {
     double game = 0, wall = 0, physics = 0, bare = 0;
     std::size_t patches = 0, stillShapes = 0;
     for (auto _ : state) {
-        qb::ClassRegistry classes;
-        registerGameClasses(classes);
-        auto dir = std::filesystem::temp_directory_path() / "qb-bench-field-sweep";
-        std::filesystem::remove_all(dir);
-        qb::EngineOptions options;
-        options.dataDir = QB_SOURCE_DATA_DIR;
-        options.userDir = dir;
-        options.echoLog = false;
-        auto engine = std::make_unique<qb::Engine>(classes, options);
-        qb::PhysicsWorld world(*engine);
-        qb::VehiclePackage vehicles(*engine, world);
+        GamePlayEngine session("qb-bench-field-sweep");
+        qb::Engine* engine = session.engine.get();
+        qb::PhysicsWorld& world = *session.physics;
         TimedPhysics timed(world);
         engine->setPhysics(&timed);
         qb::Driver driver(*engine);
-        InProcessGame session{driver};
-        DriveAutopilot<InProcessGame> pilot{session};
+        InProcessGame connection{driver};
+        DriveAutopilot<InProcessGame> pilot{connection};
 
         pilot.open(9);
         pilot.start();

@@ -1,6 +1,8 @@
 // The cost of physics: one fixed step with a tractor, its tool and 250 field patches under it,
 // and one whole frame of a field level of the real gameplay scene (about 26,000 objects) with
 // the tractor driving across its field, beside more levels not being played.
+#include "GamePlayEngine.h"
+
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneLibrary.h"
@@ -88,11 +90,9 @@ qb::Json inactiveLevels(int count) {
 // levels not being played lie in the scene besides the gameplay scene's own 59. The frame's
 // cost stays the same whatever their number.
 void BM_FrameOfAFieldLevel(benchmark::State& state) {
-    qb::ClassRegistry classes;
-    registerGameClasses(classes);
-    auto engine = startEngine(classes, QB_SOURCE_DATA_DIR, "qb-bench-field-level");
-    qb::PhysicsWorld physics(*engine);
-    qb::VehiclePackage vehicles(*engine, physics);
+    GamePlayEngine game("qb-bench-field-level");
+    qb::Engine* engine = game.engine.get();
+    qb::PhysicsWorld& physics = *game.physics;
     engine->prefs().setInt("levelNumber", 9);
     engine->requestLoad("GamePlay");
     engine->runFrame(0);
@@ -115,11 +115,8 @@ BENCHMARK(BM_FrameOfAFieldLevel)->Arg(0)->Arg(60)->Arg(420)->Unit(benchmark::kMi
 // The gameplay scene's load as a scene switch from the menu does it: read, built, its creation
 // steps run, the menu gone.
 void BM_LoadGamePlay(benchmark::State& state) {
-    qb::ClassRegistry classes;
-    registerGameClasses(classes);
-    auto engine = startEngine(classes, QB_SOURCE_DATA_DIR, "qb-bench-load");
-    qb::PhysicsWorld physics(*engine);
-    qb::VehiclePackage vehicles(*engine, physics);
+    GamePlayEngine game("qb-bench-load");
+    qb::Engine* engine = game.engine.get();
     engine->prefs().setInt("levelNumber", 9);
     for (auto _ : state) {
         state.PauseTiming();
