@@ -4,11 +4,12 @@
 #include "frontend/Frontend.h"
 
 #include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include "sdk/vehicle/VehiclePackage.h"
 
-#include "engine/PreferenceStore.h"
+#include <SDL.h>
 
 #include <cstdio>
 #include <string>
@@ -50,6 +51,10 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     });
     const int status = runFrontend(engine, window);
     return status != 0 ? status : player.exitStatus();
+}
+
+void showRefusal(const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quellbrook cannot start", message.c_str(), nullptr);
 }
 
 } // namespace qb
