@@ -83,6 +83,9 @@ struct ClassInfo {
     }
 };
 
+// The first behaviour of the named class among the object's components, or null.
+Behaviour* findBehaviour(SceneObject object, std::string_view className);
+
 template <class T>
 class ClassBuilder {
 public:
