@@ -30,8 +30,14 @@ constexpr auto kPatience = 120s;   // of real time, for anything the game is to 
 struct CanvasPoint {
     int x, y;
 };
-constexpr CanvasPoint kCardButton{960, 790};   // START on the task card, CONTINUE when the job is done
-constexpr CanvasPoint kNextButton{1300, 790};
+// A button is clicked at its middle and known by its colour beside its label.
+struct Button {
+    CanvasPoint middle, beside;
+    const char* colour;
+};
+const Button kStart{{960, 790}, {830, 790}, "srgb(242,183,5)"};
+const Button kContinue{{960, 790}, {830, 790}, "srgb(58,168,69)"};
+const Button kNext{{1300, 790}, {1170, 790}, "srgb(58,168,69)"};
 
 class WindowGame {
 public:
@@ -56,19 +62,36 @@ public:
         finish();
     }
 
-    // Waits for the window and gives it the keyboard.
+    // Gives the game's window the keyboard, once the game has settled on it (it may open and
+    // close a window of the same name while it sets up its drawing).
     bool focus() {
-        window_ = run("xdotool search --sync --onlyvisible --name Quellbrook | head -n 1");
-        if (window_.empty()) return false;
-        run("xdotool windowfocus --sync " + window_);
-        return true;
+        std::string settled;
+        return waitFor([&] {
+            const std::string window = run("xdotool search --onlyvisible --name Quellbrook | tail -n 1");
+            if (window.empty()) return false;
+            run("xdotool windowfocus --sync " + window + " 2>/dev/null");
+            const bool same = window == settled && run("xdotool getwindowfocus") == window;
+            settled = window;
+            return same;
+        });
     }
     void key(const std::string& action, const std::string& name) { run("xdotool " + action + " " + name); }
+    // The window fills the display (1280x720), so its points are the display's.
     void click(CanvasPoint at) {
-        run("xdotool mousemove --window " + window_ + " " + std::to_string(at.x * 2 / 3) + " " + std::to_string(at.y * 2 / 3) +
-            " click 1");
+        run("xdotool mousemove " + std::to_string(at.x * 2 / 3) + " " + std::to_string(at.y * 2 / 3) + " click 1");
     }
     void picture(const std::filesystem::path& file) { run("import -window root '" + file.string() + "'"); }
+    // The colour on screen at a canvas point, as ImageMagick names it ("srgb(242,183,5)").
+    std::string colourAt(CanvasPoint at) {
+        return run("import -window root -crop 1x1+" + std::to_string(at.x * 2 / 3) + "+" + std::to_string(at.y * 2 / 3) +
+                   " -format '%[pixel:p{0,0}]' info:");
+    }
+    bool shows(const Button& button) { return colourAt(button.beside) == button.colour; }
+    // Clicks the button once it shows, until it has gone.
+    bool press(const Button& button) {
+        if (!waitFor([&] { return shows(button); })) return false;
+        return waitFor([&] { return !shows(button); }, [&] { click(button.middle); });
+    }
 
     std::string log() const {
         std::stringstream text;
@@ -123,7 +146,6 @@ private:
 
     std::filesystem::path log_;
     pid_t pid_ = -1;
-    std::string window_;
     bool exited_ = false;
     int status_ = -1;
 };
@@ -154,12 +176,11 @@ TEST_P(WindowSessionTest, ALevelPlayedWithTheKeysStaysFinishedAndNextGoesOn) {
     auto shot = [&](const std::string& what) { return pictures / ("level-" + n + "-" + what + ".png"); };
     TempDir userDir;
     WindowGame game(level, userDir.path(), pictures / ("level-" + n + ".log"));
-    ASSERT_TRUE(game.focus()) << game.log();
     ASSERT_TRUE(game.waitFor([&] { return game.logged("LevelStart" + n); })) << game.log();
-    game.waitFor([&] { return game.clock() >= 0; });
-    std::this_thread::sleep_for(500ms);   // the task card comes up on the level's first frame
+    ASSERT_TRUE(game.focus()) << game.log();
+    ASSERT_TRUE(game.waitFor([&] { return game.shows(kStart); })) << game.log();
     game.picture(shot("task"));
-    game.click(kCardButton);
+    ASSERT_TRUE(game.press(kStart));
 
     game.key("keydown", "Up");
     std::this_thread::sleep_for(300ms);
@@ -171,15 +192,16 @@ TEST_P(WindowSessionTest, ALevelPlayedWithTheKeysStaysFinishedAndNextGoesOn) {
     EXPECT_TRUE(samePicture(shot("quit-question"), shot("quit-question-later"))) << "the game went on under the quit question";
     game.key("key", "space");
 
-    // CONTINUE stands where START stood: pressed until the level reports its completion.
-    ASSERT_TRUE(game.waitFor([&] { return game.logged("LevelComplete" + n); }, [&] { game.click(kCardButton); })) << game.log();
+    // CONTINUE stands where START stood.
+    ASSERT_TRUE(game.press(kContinue)) << game.log();
     game.key("keyup", "Up");
+    ASSERT_TRUE(game.waitFor([&] { return game.logged("LevelComplete" + n); })) << game.log();
     const int completed = game.clock();
     ASSERT_TRUE(game.waitFor([&] { return game.clock() >= completed + 410; })) << game.log();
     game.picture(shot("complete-after-400s"));
     EXPECT_FALSE(game.logged("LevelFail" + n));
 
-    game.click(kNextButton);
+    ASSERT_TRUE(game.press(kNext));
     ASSERT_TRUE(game.waitFor([&] { return game.logged("LevelStart" + std::to_string(level + 1)); })) << game.log();
     game.picture(shot("next-level"));
     EXPECT_FALSE(game.logged("LevelFail" + n));
