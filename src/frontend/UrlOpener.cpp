@@ -22,11 +22,6 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
                       [](char want, char have) { return std::tolower(static_cast<unsigned char>(have)) == want; });
 }
 
-std::vector<pid_t>& children() {
-    static std::vector<pid_t> running;
-    return running;
-}
-
 } // namespace
 
 bool isOpenableUrl(std::string_view url) {
@@ -41,9 +36,8 @@ bool isOpenableUrl(std::string_view url) {
     });
 }
 
-bool launchBrowser(const std::string& url) {
-    auto& running = children();
-    std::erase_if(running, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+bool BrowserLauncher::operator()(const std::string& url) {
+    std::erase_if(running_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -53,7 +47,7 @@ bool launchBrowser(const std::string& url) {
         Log::error("Could not start xdg-open for {0}: {1}", url, std::strerror(status));
         return false;
     }
-    running.push_back(pid);
+    running_.push_back(pid);
     return true;
 }
 
