@@ -316,10 +316,7 @@ void Engine::press(ObjectId id) {
             log_.write(LogLevel::Error, formatPlaceholders("Button '{0}' is bound to an object that is gone", {world_.get(id).name}));
             continue;
         }
-        Behaviour* target = nullptr;
-        forEachBehaviour(binding.target.id(), [&](Behaviour& b) {
-            if (!target && b.classInfo().name == binding.className) target = &b;
-        });
+        Behaviour* target = findBehaviour(binding.target, binding.className);
         const OperationInfo* op = target ? target->classInfo().operation(binding.operation) : nullptr;
         if (!op) {
             log_.write(LogLevel::Error, formatPlaceholders("Button '{0}': no {1}.{2} on '{3}'",

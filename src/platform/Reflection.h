@@ -89,6 +89,9 @@ struct ClassInfo {
     }
 };
 
+// The first behaviour of the named class among the object's components, or null.
+Behaviour* findBehaviour(SceneObject object, std::string_view className);
+
 // What a static field holds when the program starts, before any engine runs. Static fields are
 // numbers, flags or enumerations set from a constant, so this is read after they have it.
 template <auto* Variable>
