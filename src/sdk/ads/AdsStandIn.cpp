@@ -2,7 +2,6 @@
 // the start of the frame after the one that raised them.
 #include "sdk/ads/AdsStandIn.h"
 
-#include "platform/Log.h"
 #include "platform/Settings.h"
 
 #include <algorithm>
@@ -13,7 +12,8 @@ namespace qb {
 namespace {
 
 // "auto" as in the game; "manual" leaves every event to whoever fires it.
-const TextSetting kMode{"ads.mode", "auto"};
+constexpr std::array<std::string_view, 2> kModes{"auto", "manual"};
+const WordSetting kMode{"ads.mode", "auto", kModes};
 
 constexpr std::array<std::string_view, 7> kPlacements{"top",         "bottom",       "top-left", "top-right",
                                                       "bottom-left", "bottom-right", "center"};
@@ -59,8 +59,8 @@ AdsStandIn& adsStandIn() { return Engine::current().part<AdsStandIn>(); }
 
 AdsStandIn::AdsStandIn(Engine& engine) : engine_(engine), focused_(engine.app().focused) {
     engine_.addFrameListener(this);
-    const std::string setting = Settings::get(kMode);
-    if (setting != "auto" && setting != "manual") Log::error("ads.mode: unknown mode \"{0}\"; using auto", setting);
+    // An unknown word is named in the log on the first read.
+    (void)Settings::get(kMode);
 }
 
 AdsStandIn::~AdsStandIn() { engine_.removeFrameListener(this); }

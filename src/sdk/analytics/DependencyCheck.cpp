@@ -40,6 +40,11 @@ void AnalyticsStandIn::waitForChecks() {
     gate_->changed.wait(lock, [this] { return gate_->inFlight == 0; });
 }
 
+void AnalyticsStandIn::settleChecks() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return held_ || inFlight_ == 0; });
+}
+
 std::optional<Analytics::DependencyStatus> AnalyticsStandIn::lastStatus() const {
     std::lock_guard lock(gate_->mutex);
     return gate_->lastStatus;
