@@ -41,8 +41,8 @@ void AnalyticsStandIn::waitForChecks() {
 }
 
 void AnalyticsStandIn::settleChecks() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return held_ || inFlight_ == 0; });
+    std::unique_lock lock(gate_->mutex);
+    gate_->changed.wait(lock, [this] { return gate_->held || gate_->inFlight == 0; });
 }
 
 std::optional<Analytics::DependencyStatus> AnalyticsStandIn::lastStatus() const {
