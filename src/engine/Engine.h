@@ -4,6 +4,7 @@
 // and everything a run keeps lives in it: a new engine starts from nothing the last one left.
 #include "engine/AppState.h"
 #include "engine/LogBuffer.h"
+#include "engine/PlaybackQueue.h"
 #include "engine/Scheduler.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
@@ -71,6 +72,8 @@ public:
     SettingsStore& settings() { return *settings_; }
     SceneLibrary& scenes() { return *scenes_; }
     AppState& app() { return app_; }
+    // Sounds and bursts that started, for the window.
+    PlaybackQueue& playback() { return playback_; }
     const EngineOptions& options() const { return options_; }
 
     // What lives as long as this engine beside its own systems, one of each type: the SDK
@@ -165,6 +168,7 @@ private:
     Scheduler scheduler_;
     UiSystem ui_;
     AppState app_;
+    PlaybackQueue playback_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<SceneLibrary> scenes_;
