@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -93,6 +94,55 @@ public:
         }
         stop();
     }
+    // Steers for each point in turn without stopping, until within `near` metres of it, from
+    // the first one ahead; false once the tractor is held.
+    bool through(const std::vector<Point>& points, float near = 3) {
+        here_ = at();
+        auto ahead = [&](Point p) { return std::fabs(wrap(std::atan2(p.x - here_.x, p.z - here_.z) * kRadToDeg - heading_)) < 90; };
+        auto next = std::find_if(points.begin(), points.end(), ahead);
+        for (Point p : std::vector<Point>(next, points.end())) {
+            while (std::hypot(p.x - here_.x, p.z - here_.z) > near) {
+                const float error = wrap(std::atan2(p.x - here_.x, p.z - here_.z) * kRadToDeg - heading_);
+                if (!tick(std::fabs(error) > 30 ? 0.4f : 0.7f, error / 20)) return false;
+            }
+        }
+        return true;
+    }
+    // Drives at a creature until the trailer behind has taken it (its collider goes off, then it
+    // goes): over
+    // it, backing round when it is beside the tractor and too close to turn to, and back off a
+    // fence the tractor has run into.
+    bool chase(const std::string& creature) {
+        int stuck = 0;
+        for (int step = 0; step < 3000; ++step) {
+            const json seen = game_.send("get " + creature);
+            if (!seen.value("ok", false) || !seen.value("collider", false)) return true;   // taken, perhaps on the way to another
+            const Point target{seen["position"][0].get<float>() - origin_.x, seen["position"][2].get<float>() - origin_.z};
+            const Point was = here_;
+            const float error = wrap(std::atan2(target.x - here_.x, target.z - here_.z) * kRadToDeg - heading_);
+            const bool besideAndClose = std::fabs(error) > 70 && std::hypot(target.x - here_.x, target.z - here_.z) < 12;
+            // Backing up turns the nose the other way from the wheel.
+            if (!(besideAndClose ? tick(-0.8f, error > 0 ? -1.0f : 1.0f) : tick(0.7f, error / 20))) return false;
+            stuck = std::hypot(here_.x - was.x, here_.z - was.z) < 0.02f ? stuck + 1 : 0;
+            if (stuck > 15) {
+                for (int back = 0; back < 25 && tick(-1, -error / 20); ++back) {}
+                stuck = 0;
+            }
+        }
+        return false;
+    }
+    // The points of a course's racing line, in the level's frame.
+    std::vector<Point> racingLine(int level) {
+        const std::string line = "\"Levels/Level " + std::to_string(level) + "/Course/Racing line\"";
+        const int count = game_.ok("get " + line)["children"].get<int>();
+        std::vector<Point> points;
+        for (int i = 0; i < count; ++i) points.push_back(place(line + "/[" + std::to_string(i) + "]"));
+        return points;
+    }
+    Point place(const std::string& ref) {
+        const json position = game_.ok("get " + ref)["position"];
+        return {position[0].get<float>() - origin_.x, position[2].get<float>() - origin_.z};
+    }
     void stop() {
         for (float z = here_.z; tick(-1, 0) && here_.z > z + 0.01f; z = here_.z) {}
         game_.ok("drive 0 0");
@@ -125,17 +175,18 @@ TEST_F(GamePlayDriveTest, ACoinIsCollectedOnceAndTheFinishLineEndsTheRun) {
     pilot.open(4);
     pilot.start();
     const std::size_t coinsShown = game.ok("find Coin")["ids"].size();
-    ASSERT_EQ(coinsShown, 10u);
+    ASSERT_EQ(coinsShown, 15u) << "thirteen on the racing line, two up the side road";
     // Into the first coin, and a second standing in it.
-    pilot.follow({0, 0}, {0, 12}, -0.5f);
+    pilot.through({pilot.place("\"Levels/Level 4/Course/Coins/Coin 1\"")});
+    pilot.stop();
     game.ok("run 1");
     EXPECT_EQ(field("GameManager.LevelCoins"), 100);
     EXPECT_EQ(coins(), 100);
     EXPECT_EQ(game.ok("find Coin")["ids"].size(), coinsShown - 1) << "gone 0.7 seconds after";
-    // Down the lane through every coin to the finish.
-    pilot.follow({0, 0}, {0, 88}, 0, 999);
+    // Along the road, round its bends, through every coin on the line to the finish.
+    EXPECT_FALSE(pilot.through(pilot.racingLine(4)));
     EXPECT_TRUE(pilot.held()) << "the finish holds the tractor";
-    EXPECT_EQ(field("GameManager.LevelCoins"), 1000);
+    EXPECT_EQ(field("GameManager.LevelCoins"), 1300);
     EXPECT_FALSE(visible("Controls"));
     game.ok("run 5.1");
     EXPECT_TRUE(visible("PreCompletePanel"));
@@ -153,9 +204,11 @@ TEST_F(GamePlayDriveTest, DrivingOntoTheFieldStartsCircle) {
 TEST_F(GamePlayDriveTest, TheHarvesterHeadWorksAGrassFieldToTheEnd) {
     pilot.open(9);
     pilot.start();
-    // Five lanes up the field; back down each, and over to the next in reverse.
+    const std::size_t coinsShown = game.ok("find Coin")["ids"].size();
+    // Six lanes up the field, each past an oak at a lane's edge; back down each, and over to
+    // the next in reverse.
     pilot.backTo(-3.5f);
-    const float lanes[] = {-12, -6, 0, 6, 12};
+    const float lanes[] = {-14, -8, -2, 4, 10, 16};
     for (float lane : lanes) {
         // North until the head, which leads the tractor, reaches the last row short of the fence.
         pilot.follow({lane, -10}, {lane, 60}, 0, 33.5f);
@@ -166,7 +219,8 @@ TEST_F(GamePlayDriveTest, TheHarvesterHeadWorksAGrassFieldToTheEnd) {
         if (pilot.held()) break;
     }
     ASSERT_TRUE(pilot.held()) << "the field completed at " << pilot.here().x << "," << pilot.here().z;
-    EXPECT_EQ(coins(), 100) << "one completion";
+    const auto pickedUp = static_cast<int>(coinsShown - game.ok("find Coin")["ids"].size());
+    EXPECT_EQ(coins(), 100 + 100 * pickedUp) << "one completion, and the coins driven through";
     EXPECT_EQ(game.ok("get HUD/FieldBar/[0]")["fill"], 1.0);
     game.ok("run 5.1");
     EXPECT_TRUE(visible("PreCompletePanel"));
@@ -176,15 +230,12 @@ TEST_F(GamePlayDriveTest, TheTrailerTakesEveryCreatureItIsDrivenOver) {
     pilot.open(14);
     pilot.start();
     EXPECT_EQ(field("StartEnemies.EnemyCount"), 5);
-    const Point sheep[] = {{4, 22}, {-9, 18}, {11, 31}, {-3, 35}};
-    for (Point at : sheep) {
-        pilot.backTo(4);
-        pilot.follow(pilot.here(), at, 6.5f);
+    // The sheep trot away from the tractor: it goes after each in turn, wherever it has run.
+    pilot.follow({0, 0}, {0, 12}, 0);
+    for (int sheep = 1; sheep <= 5; ++sheep) {
+        EXPECT_TRUE(pilot.chase("\"Levels/Level 14/Round-up/Sheep " + std::to_string(sheep) + "\"")) << "sheep " << sheep;
     }
-    // The last one, by the north fence: along it, heading east.
-    pilot.backTo(4);
-    pilot.follow(pilot.here(), {-14, 26}, 0, 999);
-    pilot.follow({-14.2f, 38}, {-6, 38}, 0, 999);
+    game.ok("drive 0 0");
     game.ok("run 6");
     EXPECT_EQ(field("StartEnemies.EnemyCount"), 0);
     EXPECT_TRUE(game.ok("find Creature")["ids"].empty()) << "every creature destroyed";
