@@ -1,5 +1,4 @@
 #pragma once
-#include "driver/ObjectIndex.h"
 #include "driver/ObjectReport.h"
 #include "driver/RefResolver.h"
 
@@ -7,10 +6,10 @@
 
 namespace qb {
 
-// What a command needs to find objects and report them, for one answer.
+// What a command needs to find objects and report them; objects are found by serial through the
+// world's own table, so nothing is built per answer.
 struct Lookup {
-    explicit Lookup(Engine& engine) : index(engine.world()), refs(engine, index), report(index) {}
-    ObjectIndex index;
+    explicit Lookup(Engine& engine) : refs(engine), report(engine.world()) {}
     RefResolver refs;
     ObjectReport report;
 };

@@ -1,6 +1,6 @@
 #include "driver/ObjectReport.h"
 
-#include "driver/ObjectIndex.h"
+#include "engine/World.h"
 
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -70,7 +70,7 @@ Answer ObjectReport::value(const Json& value) const {
     if (value.is_object()) {
         auto reference = value.find("$object");
         if (reference != value.end() && value.size() == 1 && reference->is_number_unsigned()) {
-            SceneObject found = index_.find(reference->get<std::uint64_t>());
+            SceneObject found(world_.find(reference->get<std::uint64_t>()));
             return found.alive() ? object(found) : Answer(nullptr);
         }
         Answer out = Answer::object();

@@ -8,11 +8,11 @@
 
 namespace qb {
 
-class ObjectIndex;
+class World;
 
 class ObjectReport {
 public:
-    explicit ObjectReport(ObjectIndex& index) : index_(index) {}
+    explicit ObjectReport(const World& world) : world_(world) {}
 
     Answer object(SceneObject object) const;
     // A codec's value with every {"$object": id} replaced by that object's report (null when it
@@ -20,7 +20,7 @@ public:
     Answer value(const Json& value) const;
 
 private:
-    ObjectIndex& index_;
+    const World& world_;
 };
 
 } // namespace qb

@@ -1,7 +1,6 @@
 #include "driver/RefResolver.h"
 
 #include "driver/DriverError.h"
-#include "driver/ObjectIndex.h"
 
 #include "engine/Engine.h"
 
@@ -66,7 +65,7 @@ SceneObject RefResolver::head(std::string_view segment) const {
     if (segment.front() == '#') {
         auto serial = parseNumber<std::uint64_t>(segment.substr(1));
         if (!serial) throw DriverError(inQuotes(segment) + " is not an object id");
-        SceneObject found = index_.find(*serial);
+        SceneObject found(engine_.world().find(*serial));
         if (!found.alive()) throw DriverError("no live object has id " + std::string(segment));
         return found;
     }
@@ -96,7 +95,7 @@ SceneObject RefResolver::fieldObject(std::string_view dotted) const {
     if (!value.is_object() || !value.contains("$object") || !value["$object"].is_number_unsigned()) {
         throw DriverError(std::string(dotted) + " is not an object reference");
     }
-    SceneObject found = index_.find(value["$object"].get<std::uint64_t>());
+    SceneObject found(engine_.world().find(value["$object"].get<std::uint64_t>()));
     if (!found.alive()) throw DriverError(std::string(dotted) + " refers to an object that is gone");
     return found;
 }
@@ -135,14 +134,7 @@ Behaviour* RefResolver::liveInstance(const ClassInfo& info) const {
     Behaviour* found = nullptr;
     for (ObjectId root : world.roots()) {
         world.walk(root, [&](ObjectId id) {
-            if (found || !world.activeInHierarchy(id)) return;
-            for (const auto& component : world.get(id).components) {
-                auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-                if (behaviour && behaviour->classInfo().name == info.name) {
-                    found = behaviour;
-                    return;
-                }
-            }
+            if (!found && world.activeInHierarchy(id)) found = findBehaviour(SceneObject(id), info.name);
         });
         if (found) break;
     }

@@ -14,7 +14,6 @@
 namespace qb {
 
 class Engine;
-class ObjectIndex;
 
 // "CLASS.NAME" split at its first dot, with the class looked up.
 struct ClassMember {
@@ -24,7 +23,7 @@ struct ClassMember {
 
 class RefResolver {
 public:
-    RefResolver(Engine& engine, ObjectIndex& index) : engine_(engine), index_(index) {}
+    explicit RefResolver(Engine& engine) : engine_(engine) {}
 
     SceneObject resolve(std::string_view ref) const;   // DriverError when it names no live object
 
@@ -43,7 +42,6 @@ private:
     SceneObject child(SceneObject parent, std::string_view segment) const;
 
     Engine& engine_;
-    ObjectIndex& index_;
 };
 
 } // namespace qb

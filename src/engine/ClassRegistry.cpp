@@ -17,6 +17,14 @@ const FieldInfo* ClassInfo::field(std::string_view name) const { return byName(f
 const StaticFieldInfo* ClassInfo::staticField(std::string_view name) const { return byName(statics, name); }
 const OperationInfo* ClassInfo::operation(std::string_view name) const { return byName(operations, name); }
 
+Behaviour* findBehaviour(SceneObject object, std::string_view className) {
+    for (const auto& component : object.components()) {
+        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        if (behaviour && behaviour->classInfo().name == className) return behaviour;
+    }
+    return nullptr;
+}
+
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
     auto it = classes_.find(name);
     return it == classes_.end() ? nullptr : it->second.get();

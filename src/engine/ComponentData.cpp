@@ -211,13 +211,6 @@ std::unique_ptr<Component> readLook(const ComponentEntry& entry, ReadContext& co
     return look;
 }
 
-bool carriesBehaviour(SceneObject object, const std::string& className) {
-    return std::any_of(object.components().begin(), object.components().end(), [&](const auto& component) {
-        auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-        return behaviour && behaviour->classInfo().name == className;
-    });
-}
-
 Binding readBinding(const SceneValue& value, const ClassRegistry& classes, const ReferenceResolver& refs) {
     value.checkKeys({"target", "class", "op", "arg"});
     Binding binding;
@@ -232,7 +225,7 @@ Binding readBinding(const SceneValue& value, const ClassRegistry& classes, const
     binding.className = className.text();
     const ClassInfo* info = classes.find(binding.className);
     if (!info) className.fail("unknown behaviour class '" + binding.className + "'");
-    if (!carriesBehaviour(binding.target, binding.className)) {
+    if (!findBehaviour(binding.target, binding.className)) {
         target.fail("object '" + path + "' has no " + binding.className + " behaviour");
     }
     SceneValue operation = value.member("op");

@@ -108,7 +108,7 @@ void Engine::runFirstFrames() {
         BehaviourEntry entry = behaviours_[i];
         if (!callable(entry) || entry.behaviour->started_) continue;
         entry.behaviour->started_ = true;
-        guarded(entry.behaviour->classInfo().name, [&] { entry.behaviour->onFirstFrame(); });
+        runHook(*entry.behaviour, [&] { entry.behaviour->onFirstFrame(); });
     }
 }
 
@@ -117,7 +117,7 @@ void Engine::runEveryFrame() {
     for (std::size_t i = 0; i < count; ++i) {
         BehaviourEntry entry = behaviours_[i];
         if (!callable(entry) || !entry.behaviour->started_) continue;
-        guarded(entry.behaviour->classInfo().name, [&] { entry.behaviour->onEveryFrame(); });
+        runHook(*entry.behaviour, [&] { entry.behaviour->onEveryFrame(); });
     }
 }
 
@@ -227,7 +227,7 @@ void Engine::createBehaviours(ObjectId root) {
         // An earlier creation step may have destroyed or deactivated it.
         if (!world_.alive(owner) || behaviour->created_ || !world_.activeInHierarchy(owner)) continue;
         behaviour->created_ = true;
-        guarded(behaviour->classInfo().name, [&] { behaviour->onCreate(); });
+        runHook(*behaviour, [&] { behaviour->onCreate(); });
     }
 }
 
@@ -243,13 +243,11 @@ void Engine::forEachBehaviour(ObjectId id, const std::function<void(Behaviour&)>
 
 void Engine::invoke(Behaviour& target, const OperationInfo& operation, int argument) {
     std::string where = target.classInfo().name + "." + operation.name;
-    guarded(where, [&] {
-        if (operation.def.catchAll) {
-            catchAll([&] { operation.invoke(target, argument); });
-        } else {
-            operation.invoke(target, argument);
-        }
-    });
+    guarded(where, [&] { catchAllIf(operation.def.catchAll, [&] { operation.invoke(target, argument); }); });
+}
+
+void Engine::runHook(Behaviour& behaviour, const std::function<void()>& hook) {
+    guarded(behaviour.classInfo().name, [&] { catchAllIf(behaviour.classInfo().hooks.catchAll, hook); });
 }
 
 void Engine::guarded(std::string_view where, const std::function<void()>& call) {
@@ -274,7 +272,7 @@ bool Engine::deliverTrigger(TriggerKind kind, ObjectId a, ObjectId b) {
         if (!world_.alive(self) || !world_.activeInHierarchy(self)) return;
         forEachBehaviour(self, [&](Behaviour& behaviour) {
             if (!behaviour.created_ || !behaviour.enabled() || !world_.activeInHierarchy(self)) return;
-            guarded(behaviour.classInfo().name, [&] {
+            runHook(behaviour, [&] {
                 switch (kind) {
                 case TriggerKind::Enter: behaviour.onTriggerEnter(SceneObject(other)); break;
                 case TriggerKind::Stay: behaviour.onTriggerStay(SceneObject(other)); break;
@@ -294,7 +292,7 @@ void Engine::setFocus(bool focused) {
     for (std::size_t i = 0; i < count; ++i) {
         BehaviourEntry entry = behaviours_[i];
         if (!callable(entry)) continue;
-        guarded(entry.behaviour->classInfo().name, [&] { entry.behaviour->onFocusChange(focused); });
+        runHook(*entry.behaviour, [&] { entry.behaviour->onFocusChange(focused); });
     }
 }
 
@@ -312,10 +310,7 @@ void Engine::press(ObjectId id) {
             log_.write(LogLevel::Error, formatPlaceholders("Button '{0}' is bound to an object that is gone", {world_.get(id).name}));
             continue;
         }
-        Behaviour* target = nullptr;
-        forEachBehaviour(binding.target.id(), [&](Behaviour& b) {
-            if (!target && b.classInfo().name == binding.className) target = &b;
-        });
+        Behaviour* target = findBehaviour(binding.target, binding.className);
         const OperationInfo* op = target ? target->classInfo().operation(binding.operation) : nullptr;
         if (!op) {
             log_.write(LogLevel::Error, formatPlaceholders("Button '{0}': no {1}.{2} on '{3}'",

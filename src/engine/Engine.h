@@ -104,6 +104,8 @@ public:
     void invoke(Behaviour& target, const OperationInfo& operation, int argument = 0);
     // Runs an engine-originated call; a failure is written to the log and the frame goes on.
     void guarded(std::string_view where, const std::function<void()>& call);
+    // The engine's calls into a behaviour, under the hook policy its class declares.
+    void runHook(Behaviour& behaviour, const std::function<void()>& hook);
     bool deliverTrigger(TriggerKind kind, ObjectId a, ObjectId b);
     bool canTouch(ObjectId id);
     void setFocus(bool focused);

@@ -30,6 +30,7 @@ ObjectId World::create(std::string name, ObjectId parent) {
     }
     ObjectId id{slot, nextSerial.fetch_add(1)};
     slots_[slot].serial = id.serial;
+    slotBySerial_.emplace(id.serial, slot);
     slots_[slot].record = std::make_unique<ObjectRecord>();
     slots_[slot].record->name = std::move(name);
     ++live_;
@@ -44,6 +45,11 @@ ObjectId World::create(std::string name, ObjectId parent) {
 
 bool World::alive(ObjectId id) const {
     return id.assigned() && id.slot < slots_.size() && slots_[id.slot].serial == id.serial;
+}
+
+ObjectId World::find(std::uint64_t serial) const {
+    auto it = slotBySerial_.find(serial);
+    return it == slotBySerial_.end() ? ObjectId{} : ObjectId{it->second, serial};
 }
 
 ObjectRecord* World::tryGet(ObjectId id) {
@@ -192,6 +198,7 @@ void World::release(ObjectId id) {
         if (alive(child)) release(child);
     }
     Slot& slot = slots_[id.slot];
+    slotBySerial_.erase(slot.serial);
     slot.serial = 0;
     slot.record.reset();
     free_.push_back(id.slot);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qb {
@@ -32,6 +33,7 @@ public:
     ObjectRecord& get(ObjectId id);               // MissingReference when not alive
     const ObjectRecord& get(ObjectId id) const;
     ObjectRecord* tryGet(ObjectId id);
+    ObjectId find(std::uint64_t serial) const;    // the live object with that serial, or unassigned
 
     Component& attach(ObjectId id, std::unique_ptr<Component> component);
     void setParent(ObjectId child, ObjectId parent);
@@ -65,6 +67,7 @@ private:
     void release(ObjectId id);
 
     std::vector<Slot> slots_;
+    std::unordered_map<std::uint64_t, std::uint32_t> slotBySerial_;
     std::vector<std::uint32_t> free_;
     std::vector<ObjectId> roots_;
     std::vector<ObjectId> pending_;

@@ -44,4 +44,14 @@ void catchAll(Body&& body) {
     }
 }
 
+// The same, when a declared policy asks for it; otherwise the failure goes on to the caller.
+template <class Body>
+void catchAllIf(bool declared, Body&& body) {
+    if (declared) {
+        catchAll(std::forward<Body>(body));
+    } else {
+        std::forward<Body>(body)();
+    }
+}
+
 } // namespace qb

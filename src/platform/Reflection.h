@@ -4,13 +4,17 @@
 //
 //   static void reflect(qb::ClassBuilder<GameManager>& c) {
 //       c.field("levelNumber", &GameManager::levelNumber);
-//       c.operation("OnNextClick", &GameManager::OnNextClick, {.catchAll = true});
+//       c.operation("OnNextClick", &GameManager::OnNextClick, qb::kCatchAll);
 //       c.instance(&GameManager::instance);
 //   }
+//
+// An operation's declared policy holds however it is reached: from a button, a delayed call,
+// the driver, or another game class through qb::call (platform/Call.h).
 #include "platform/Behaviour.h"
 #include "platform/FieldCodec.h"
 #include "platform/Instance.h"
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,11 +42,22 @@ struct OperationDef {
     bool isPublic = true;    // private ones are only reached by delayed calls
 };
 
+inline constexpr OperationDef kCatchAll{.catchAll = true};
+inline constexpr OperationDef kPrivate{.isPublic = false};
+inline constexpr OperationDef kPrivateCatchAll{.catchAll = true, .isPublic = false};
+
+// The policy of the engine's calls into a class: creation, first frame, every frame, trigger
+// contacts and focus changes.
+struct HookDef {
+    bool catchAll = false;   // a failure ends that call silently instead of being logged
+};
+
 struct OperationInfo {
     std::string name;
     OperationDef def;
     bool takesInt = false;
     std::function<void(Behaviour&, int)> invoke;
+    std::any member;   // the member function itself, so a direct call finds its declaration
 };
 
 struct ClassInfo {
@@ -52,11 +67,24 @@ struct ClassInfo {
     std::vector<StaticFieldInfo> statics;
     std::vector<OperationInfo> operations;
     std::function<Behaviour*()> publishedInstance; // empty when the class publishes none
+    HookDef hooks;
 
     const FieldInfo* field(std::string_view name) const;
     const StaticFieldInfo* staticField(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
+
+    template <class T, class... Args>
+    const OperationInfo* operation(void (T::*op)(Args...)) const {
+        for (const OperationInfo& info : operations) {
+            const auto* member = std::any_cast<void (T::*)(Args...)>(&info.member);
+            if (member && *member == op) return &info;
+        }
+        return nullptr;
+    }
 };
+
+// The first behaviour of the named class among the object's components, or null.
+Behaviour* findBehaviour(SceneObject object, std::string_view className);
 
 template <class T>
 class ClassBuilder {
@@ -81,13 +109,15 @@ public:
 
     void operation(std::string name, void (T::*op)(), OperationDef def = {}) {
         info_.operations.push_back(OperationInfo{std::move(name), def, false,
-                                                 [op](Behaviour& b, int) { (static_cast<T&>(b).*op)(); }});
+                                                 [op](Behaviour& b, int) { (static_cast<T&>(b).*op)(); }, op});
     }
 
     void operation(std::string name, void (T::*op)(int), OperationDef def = {}) {
         info_.operations.push_back(OperationInfo{std::move(name), def, true,
-                                                 [op](Behaviour& b, int arg) { (static_cast<T&>(b).*op)(arg); }});
+                                                 [op](Behaviour& b, int arg) { (static_cast<T&>(b).*op)(arg); }, op});
     }
+
+    void hooks(HookDef def) { info_.hooks = def; }
 
     void instance(Instance<T>* published) {
         info_.publishedInstance = [published]() -> Behaviour* { return published->tryGet(); };

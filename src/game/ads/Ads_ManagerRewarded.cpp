@@ -4,6 +4,7 @@
 
 #include "game/menu/GUIManager.h"
 
+#include "platform/Call.h"
 #include "platform/Log.h"
 
 #include <array>
@@ -94,7 +95,7 @@ qb::Routine Ads_Manager::giveReward() {
 void Ads_Manager::GetReward() {
     try {
         for (const PackReward& pack : kPackRewards) {
-            if (pack.condition == videoCondition) (GUIManager::instance.get().*pack.pay)();
+            if (pack.condition == videoCondition) qb::call(GUIManager::instance, pack.pay);
         }
     } catch (const qb::Failure& failure) {
         qb::Log::error("{0}", failure.what());

@@ -42,5 +42,5 @@ void FamerTrigger::Close() {
 }
 
 void FamerTrigger::reflect(qb::ClassBuilder<FamerTrigger>& c) {
-    c.operation("Close", &FamerTrigger::Close, {.isPublic = false});
+    c.operation("Close", &FamerTrigger::Close, qb::kPrivate);
 }

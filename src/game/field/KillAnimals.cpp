@@ -4,7 +4,7 @@
 #include "game/level/GameManager.h"
 
 #include "platform/Animator.h"
-#include "platform/Failure.h"
+#include "platform/Call.h"
 #include "platform/Physics.h"
 
 namespace {
@@ -17,11 +17,9 @@ constexpr double kCountOffDelay = 2;  // after the creature is gone
 
 // The box collider goes off first, so a creature is taken once; one without a box is never taken.
 void KillAnimals::onTriggerEnter(qb::SceneObject other) {
-    qb::catchAll([&] {
-        if (!other.compareTag("Creature")) return;
-        other.get<qb::BoxCollider>().enabled = false;
-        startRoutine(RemoveEnemy(other));
-    });
+    if (!other.compareTag("Creature")) return;
+    other.get<qb::BoxCollider>().enabled = false;
+    startRoutine(RemoveEnemy(other));
 }
 
 // No guard: a creature without child 0 or its animator stops here, logged, and is never counted.
@@ -36,12 +34,11 @@ qb::Routine KillAnimals::RemoveEnemy(qb::SceneObject col) {
 // Only the count reaching exactly 0 completes: creatures beyond the listed ones take it below 0
 // without a second completion.
 void KillAnimals::LvlCom() {
-    qb::catchAll([&] {
-        --StartEnemies::EnemyCount;
-        if (StartEnemies::EnemyCount == 0) GameManager::instance->LvlComAnim();
-    });
+    --StartEnemies::EnemyCount;
+    if (StartEnemies::EnemyCount == 0) qb::call(GameManager::instance, &GameManager::LvlComAnim);
 }
 
 void KillAnimals::reflect(qb::ClassBuilder<KillAnimals>& c) {
-    c.operation("LvlCom", &KillAnimals::LvlCom, {.catchAll = true, .isPublic = false});
+    c.hooks({.catchAll = true});
+    c.operation("LvlCom", &KillAnimals::LvlCom, qb::kPrivateCatchAll);
 }

@@ -6,7 +6,7 @@
 
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
-#include "platform/Failure.h"
+#include "platform/Call.h"
 #include "platform/Physics.h"
 
 namespace {
@@ -17,28 +17,26 @@ constexpr double kCompleteMenuDelay = 2;
 } // namespace
 
 void PlayerCollision::onCreate() {
-    qb::catchAll([&] { instance.publish(this); });
+    instance.publish(this);
 }
 
 void PlayerCollision::onTriggerEnter(qb::SceneObject other) {
-    qb::catchAll([&] {
-        if (other.compareTag("Coin")) {
-            collectCoin(other);
-        } else if (other.compareTag("Finish")) {
-            reachFinish();
-        } else if (other.compareTag("Feild")) {
-            LevelManager::instance->Tractor.get<qb::Animator>().play("circle");
-        } else if (other.compareTag("Horse")) {
-            other.get<qb::AudioSource>().playOneShot(Horse);
-        }
-    });
+    if (other.compareTag("Coin")) {
+        collectCoin(other);
+    } else if (other.compareTag("Finish")) {
+        reachFinish();
+    } else if (other.compareTag("Feild")) {
+        LevelManager::instance->Tractor.get<qb::Animator>().play("circle");
+    } else if (other.compareTag("Horse")) {
+        other.get<qb::AudioSource>().playOneShot(Horse);
+    }
 }
 
 // The coin's own source plays first: a coin without one fails there, so it is neither credited
 // nor removed.
 void PlayerCollision::collectCoin(qb::SceneObject coinObject) {
     coinObject.get<qb::AudioSource>().playOneShot(coin);
-    GameManager::instance->set_coins();
+    qb::call(GameManager::instance, &GameManager::set_coins);
     coinObject.get<qb::Collider>().enabled = false;
     startRoutine(RemoveCoin(coinObject));
 }
@@ -72,13 +70,12 @@ void PlayerCollision::reflect(qb::ClassBuilder<PlayerCollision>& c) {
     c.field("coin", &PlayerCollision::coin);
     c.field("Horse", &PlayerCollision::Horse);
     c.instance(&PlayerCollision::instance);
+    c.hooks({.catchAll = true});
 
-    constexpr qb::OperationDef kGuarded{.catchAll = true};
-    constexpr qb::OperationDef kPrivate{.catchAll = true, .isPublic = false};
-    c.operation("completeMenu", &PlayerCollision::completeMenu, kGuarded);
-    c.operation("failMenu", &PlayerCollision::failMenu, kGuarded);
-    c.operation("offPanel", &PlayerCollision::offPanel, kGuarded);
-    c.operation("LvlCom", &PlayerCollision::LvlCom, kPrivate);
-    c.operation("CallComplete", &PlayerCollision::CallComplete, kPrivate);
-    c.operation("LvlFail", &PlayerCollision::LvlFail, kPrivate);
+    c.operation("completeMenu", &PlayerCollision::completeMenu, qb::kCatchAll);
+    c.operation("failMenu", &PlayerCollision::failMenu, qb::kCatchAll);
+    c.operation("offPanel", &PlayerCollision::offPanel, qb::kCatchAll);
+    c.operation("LvlCom", &PlayerCollision::LvlCom, qb::kPrivateCatchAll);
+    c.operation("CallComplete", &PlayerCollision::CallComplete, qb::kPrivateCatchAll);
+    c.operation("LvlFail", &PlayerCollision::LvlFail, qb::kPrivateCatchAll);
 }

@@ -4,7 +4,7 @@
 #include "game/ads/Ads_Manager.h"
 #include "game/level/GameManager.h"
 
-#include "platform/Failure.h"
+#include "platform/Call.h"
 
 namespace {
 
@@ -15,42 +15,34 @@ constexpr double kLvlFailDelay = 2;
 } // namespace
 
 void PlayerCollision::completeMenu() {
-    qb::catchAll([&] {
-        GameManager::instance->PauseBtn.setActive(false);
-        fadepanel.setActive(true);
-        callLater("LvlCom", kLvlComDelay);
-    });
+    GameManager::instance->PauseBtn.setActive(false);
+    fadepanel.setActive(true);
+    callLater("LvlCom", kLvlComDelay);
 }
 
 void PlayerCollision::LvlCom() {
-    qb::catchAll([&] {
-        fadepanel.setActive(false);
-        Controls.setActive(false);
-        callLater("CallComplete", kCallCompleteDelay);
-    });
+    fadepanel.setActive(false);
+    Controls.setActive(false);
+    callLater("CallComplete", kCallCompleteDelay);
 }
 
 void PlayerCollision::CallComplete() {
-    qb::catchAll([&] {
-        GameManager::instance->PreCompletePanel();
-        if (Ads_Manager::Instance.exists()) {
-            Ads_Manager::Instance->ShowInterstitial();
-            Ads_Manager::Instance->ShowLargeBrivoBannerBR();
-        }
-    });
+    qb::call(GameManager::instance, &GameManager::PreCompletePanel);
+    if (Ads_Manager::Instance.exists()) {
+        qb::call(Ads_Manager::Instance, &Ads_Manager::ShowInterstitial);
+        qb::call(Ads_Manager::Instance, &Ads_Manager::ShowLargeBrivoBannerBR);
+    }
 }
 
 void PlayerCollision::failMenu() {
-    qb::catchAll([&] {
-        fadepanel.setActive(true);
-        callLater("LvlFail", kLvlFailDelay);
-    });
+    fadepanel.setActive(true);
+    callLater("LvlFail", kLvlFailDelay);
 }
 
 void PlayerCollision::LvlFail() {
-    qb::catchAll([&] { fadepanel.setActive(false); });
+    fadepanel.setActive(false);
 }
 
 void PlayerCollision::offPanel() {
-    qb::catchAll([&] { fadepanel.setActive(false); });
+    fadepanel.setActive(false);
 }

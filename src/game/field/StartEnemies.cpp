@@ -1,17 +1,17 @@
 #include "game/field/StartEnemies.h"
 
-#include "platform/Failure.h"
 
 void StartEnemies::onCreate() {
-    qb::catchAll([&] { instance.publish(this); });
+    instance.publish(this);
 }
 
 void StartEnemies::onFirstFrame() {
-    qb::catchAll([&] { EnemyCount = Enemy.size(); });
+    EnemyCount = Enemy.size();
 }
 
 void StartEnemies::reflect(qb::ClassBuilder<StartEnemies>& c) {
     c.field("Enemy", &StartEnemies::Enemy);
     c.staticField("EnemyCount", &StartEnemies::EnemyCount);
     c.instance(&StartEnemies::instance);
+    c.hooks({.catchAll = true});
 }

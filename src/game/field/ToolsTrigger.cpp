@@ -6,7 +6,7 @@
 #include "game/shell/PrefKeys.h"
 
 #include "platform/Animator.h"
-#include "platform/Failure.h"
+#include "platform/Call.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -69,30 +69,24 @@ void putFieldBarAway() {
 } // namespace
 
 void ToolsTrigger::onFirstFrame() {
-    qb::catchAll([&] {
-        levelNumber = qb::Prefs::getInt(PrefKeys::levelNumber);
-        qb::Log::info("Field work for level {0}", levelNumber);
-        i = 0;
-    });
+    levelNumber = qb::Prefs::getInt(PrefKeys::levelNumber);
+    qb::Log::info("Field work for level {0}", levelNumber);
+    i = 0;
 }
 
 void ToolsTrigger::onTriggerStay(qb::SceneObject other) {
-    qb::catchAll([&] {
-        if (other.compareTag("Wheat")) {
-            workCrop(other);
-        } else if (other.compareTag("Grass")) {
-            workGrass(other);
-        } else if (other.compareTag("Feild")) {
-            workFieldArea();
-        }
-    });
+    if (other.compareTag("Wheat")) {
+        workCrop(other);
+    } else if (other.compareTag("Grass")) {
+        workGrass(other);
+    } else if (other.compareTag("Feild")) {
+        workFieldArea();
+    }
 }
 
 // Whatever leaves, every working effect goes off; the field area switches its own on again.
 void ToolsTrigger::onTriggerLeave(qb::SceneObject) {
-    qb::catchAll([&] {
-        for (int slot = 0; slot < kWorkingToolSlots; ++slot) workingEffect(slot).setActive(false);
-    });
+    for (int slot = 0; slot < kWorkingToolSlots; ++slot) workingEffect(slot).setActive(false);
 }
 
 // The collider goes off first, so a patch counts once however long the tool rests on it.
@@ -124,7 +118,7 @@ void ToolsTrigger::workFieldArea() {
     if (work.slot == kNone) return;
     if (work.circle) LevelManager::instance->Tractor.get<qb::Animator>().play("circle");
     workingEffect(work.slot).setActive(true);
-    if (work.seeds) SeedsOn();
+    if (work.seeds) qb::call(*this, &ToolsTrigger::SeedsOn);
 }
 
 void ToolsTrigger::fieldBarStep() {
@@ -146,7 +140,7 @@ void ToolsTrigger::cropCompletion() {
     workingEffect(0).setActive(false);
     PlayerCollision::instance->Confetti.setActive(true);
     putFieldBarAway();
-    GameManager::instance->set_coins();
+    qb::call(GameManager::instance, &GameManager::set_coins);
     callLater("completeMenu", kCompleteMenuDelay);
 }
 
@@ -157,22 +151,22 @@ void ToolsTrigger::grassCompletion() {
     PlayerCollision::instance->Confetti.setActive(true);
     LevelManager::instance->Controls.setActive(false);
     GameManager::instance->PauseBtn.setActive(false);
-    GameManager::instance->set_coins();
+    qb::call(GameManager::instance, &GameManager::set_coins);
     putFieldBarAway();
     callLater("completeMenu", kCompleteMenuDelay);
 }
 
 void ToolsTrigger::completeMenu() {
-    qb::catchAll([&] { PlayerCollision::instance->completeMenu(); });
+    qb::call(PlayerCollision::instance, &PlayerCollision::completeMenu);
 }
 
 void ToolsTrigger::SeedsOn() {
-    qb::catchAll([&] { workingEffect(1).setActive(true); });
+    workingEffect(1).setActive(true);
 }
 
 void ToolsTrigger::reflect(qb::ClassBuilder<ToolsTrigger>& c) {
     c.field("levelNumber", &ToolsTrigger::levelNumber);
-    constexpr qb::OperationDef kPrivate{.catchAll = true, .isPublic = false};
-    c.operation("completeMenu", &ToolsTrigger::completeMenu, kPrivate);
-    c.operation("SeedsOn", &ToolsTrigger::SeedsOn, kPrivate);
+    c.hooks({.catchAll = true});
+    c.operation("completeMenu", &ToolsTrigger::completeMenu, qb::kPrivateCatchAll);
+    c.operation("SeedsOn", &ToolsTrigger::SeedsOn, qb::kPrivateCatchAll);
 }

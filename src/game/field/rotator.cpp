@@ -1,6 +1,5 @@
 #include "game/field/rotator.h"
 
-#include "platform/Failure.h"
 #include "platform/Time.h"
 
 namespace {
@@ -10,7 +9,7 @@ constexpr float kDegreesPerSecond = 20;
 } // namespace
 
 void rotator::onEveryFrame() {
-    qb::catchAll([&] { sceneObject().rotate({0, kDegreesPerSecond * qb::Time::delta(), 0}); });
+    sceneObject().rotate({0, kDegreesPerSecond * qb::Time::delta(), 0});
 }
 
-void rotator::reflect(qb::ClassBuilder<rotator>&) {}
+void rotator::reflect(qb::ClassBuilder<rotator>& c) { c.hooks({.catchAll = true}); }

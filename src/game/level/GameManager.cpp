@@ -6,7 +6,7 @@
 
 #include "platform/Application.h"
 #include "platform/AudioSource.h"
-#include "platform/Failure.h"
+#include "platform/Call.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/Vehicle.h"
@@ -27,9 +27,9 @@ void GameManager::onFirstFrame() {
     ObjectiveText->text = objectives[qb::Prefs::getInt(PrefKeys::levelNumber)];
     InstructionPanel.setActive(true);
     if (Ads_Manager::Instance.exists()) {
-        Ads_Manager::Instance->HideLargeBrivoBannerBR();
-        Ads_Manager::Instance->ShowSmallBrivoBannerTL();
-        Ads_Manager::Instance->ShowSmallBrivoBannerTR();
+        qb::call(Ads_Manager::Instance, &Ads_Manager::HideLargeBrivoBannerBR);
+        qb::call(Ads_Manager::Instance, &Ads_Manager::ShowSmallBrivoBannerTL);
+        qb::call(Ads_Manager::Instance, &Ads_Manager::ShowSmallBrivoBannerTR);
     }
     ControlCheck();
 }
@@ -41,17 +41,15 @@ void GameManager::ControlCheck() {
 
 // Focus gives back the clock it found, so a level frozen behind a panel stays frozen.
 void GameManager::onFocusChange(bool focused) {
-    qb::catchAll([&] {
-        if (focused) {
-            qb::Audio::setPaused(false);
-            if (scaleBeforeFocusLoss_) qb::Time::setScale(*scaleBeforeFocusLoss_);
-            scaleBeforeFocusLoss_.reset();
-        } else {
-            qb::Audio::setPaused(true);
-            if (!scaleBeforeFocusLoss_) scaleBeforeFocusLoss_ = qb::Time::scale();
-            qb::Time::setScale(0);
-        }
-    });
+    if (focused) {
+        qb::Audio::setPaused(false);
+        if (scaleBeforeFocusLoss_) qb::Time::setScale(*scaleBeforeFocusLoss_);
+        scaleBeforeFocusLoss_.reset();
+    } else {
+        qb::Audio::setPaused(true);
+        if (!scaleBeforeFocusLoss_) scaleBeforeFocusLoss_ = qb::Time::scale();
+        qb::Time::setScale(0);
+    }
 }
 
 void GameManager::reflect(qb::ClassBuilder<GameManager>& c) {
@@ -78,27 +76,24 @@ void GameManager::reflect(qb::ClassBuilder<GameManager>& c) {
     c.field("lvlcoins", &GameManager::lvlcoins);
     c.field("Control", &GameManager::Control);
 
-    constexpr qb::OperationDef kGuarded{.catchAll = true};
-    constexpr qb::OperationDef kUnguarded{};
-    constexpr qb::OperationDef kPrivate{.catchAll = true, .isPublic = false};
-    c.operation("lvlStart", &GameManager::lvlStart, kGuarded);
-    c.operation("CloseInstructionPanel", &GameManager::CloseInstructionPanel, kUnguarded);
-    c.operation("StartHandClose", &GameManager::StartHandClose, kUnguarded);
-    c.operation("StartMap", &GameManager::StartMap, kGuarded);
-    c.operation("StartHealth", &GameManager::StartHealth, kGuarded);
-    c.operation("OnPauseClick", &GameManager::OnPauseClick, kGuarded);
-    c.operation("OnResumeClick", &GameManager::OnResumeClick, kGuarded);
-    c.operation("set_coins", &GameManager::set_coins, kGuarded);
-    c.operation("PreCompletePanel", &GameManager::PreCompletePanel, kUnguarded);
-    c.operation("LvlComAnim", &GameManager::LvlComAnim, kGuarded);
-    c.operation("callComplete", &GameManager::callComplete, kGuarded);
-    c.operation("StartComp", &GameManager::StartComp, kGuarded);
-    c.operation("LvlFailed", &GameManager::LvlFailed, kGuarded);
-    c.operation("OnRestartClick", &GameManager::OnRestartClick, kGuarded);
-    c.operation("OnHomeClick", &GameManager::OnHomeClick, kGuarded);
-    c.operation("OnNextClick", &GameManager::OnNextClick, kGuarded);
-    c.operation("privacy", &GameManager::privacy, kGuarded);
+    c.operation("lvlStart", &GameManager::lvlStart, qb::kCatchAll);
+    c.operation("CloseInstructionPanel", &GameManager::CloseInstructionPanel);
+    c.operation("StartHandClose", &GameManager::StartHandClose);
+    c.operation("StartMap", &GameManager::StartMap, qb::kCatchAll);
+    c.operation("StartHealth", &GameManager::StartHealth, qb::kCatchAll);
+    c.operation("OnPauseClick", &GameManager::OnPauseClick, qb::kCatchAll);
+    c.operation("OnResumeClick", &GameManager::OnResumeClick, qb::kCatchAll);
+    c.operation("set_coins", &GameManager::set_coins, qb::kCatchAll);
+    c.operation("PreCompletePanel", &GameManager::PreCompletePanel);
+    c.operation("LvlComAnim", &GameManager::LvlComAnim, qb::kCatchAll);
+    c.operation("callComplete", &GameManager::callComplete, qb::kCatchAll);
+    c.operation("StartComp", &GameManager::StartComp, qb::kCatchAll);
+    c.operation("LvlFailed", &GameManager::LvlFailed, qb::kCatchAll);
+    c.operation("OnRestartClick", &GameManager::OnRestartClick, qb::kCatchAll);
+    c.operation("OnHomeClick", &GameManager::OnHomeClick, qb::kCatchAll);
+    c.operation("OnNextClick", &GameManager::OnNextClick, qb::kCatchAll);
+    c.operation("privacy", &GameManager::privacy, qb::kCatchAll);
     // Reached by name only: a delayed call, and a panel step the scene may schedule.
-    c.operation("loadRestartLevel", &GameManager::loadRestartLevel, kPrivate);
-    c.operation("openFadePanel", &GameManager::openFadePanel, kPrivate);
+    c.operation("loadRestartLevel", &GameManager::loadRestartLevel, qb::kPrivateCatchAll);
+    c.operation("openFadePanel", &GameManager::openFadePanel, qb::kPrivateCatchAll);
 }

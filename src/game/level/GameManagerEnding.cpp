@@ -8,7 +8,7 @@
 #include "game/shell/PrefKeys.h"
 
 #include "platform/Application.h"
-#include "platform/Failure.h"
+#include "platform/Call.h"
 #include "platform/Prefs.h"
 #include "platform/Scenes.h"
 #include "platform/Settings.h"
@@ -29,88 +29,72 @@ const qb::TextSetting kPrivacyPage{"publisher.privacy"};
 void GameManager::PreCompletePanel() { PrelevelCompleteMenu.setActive(true); }
 
 void GameManager::LvlComAnim() {
-    qb::catchAll([&] {
-        LevelManager::instance->Controls.setActive(false);
-        callLater("callComplete", kCompleteDelay);
-    });
+    LevelManager::instance->Controls.setActive(false);
+    callLater("callComplete", kCompleteDelay);
 }
 
 void GameManager::callComplete() {
-    qb::catchAll([&] {
-        PrelevelCompleteMenu.setActive(false);
-        levelCompleteMenu.setActive(true);
-        LevelManager::instance->Tractor.setActive(false);
-        // Progress only grows, and the last level of the menu records none.
-        const int played = qb::Prefs::getInt(PrefKeys::levelNumber);
-        if (played < GUIManager::totalLevel && qb::Prefs::getInt(PrefKeys::LevelPlayed) < played) {
-            qb::Prefs::setInt(PrefKeys::LevelPlayed, played);
-        }
-        ANALYTICS::instance->levelCompleteAnalytics();
-    });
+    PrelevelCompleteMenu.setActive(false);
+    levelCompleteMenu.setActive(true);
+    LevelManager::instance->Tractor.setActive(false);
+    // Progress only grows, and the last level of the menu records none.
+    const int played = qb::Prefs::getInt(PrefKeys::levelNumber);
+    if (played < GUIManager::totalLevel && qb::Prefs::getInt(PrefKeys::LevelPlayed) < played) {
+        qb::Prefs::setInt(PrefKeys::LevelPlayed, played);
+    }
+    qb::call(ANALYTICS::instance, &ANALYTICS::levelCompleteAnalytics);
 }
 
 void GameManager::StartComp() {
-    qb::catchAll([&] { levelCompleteMenu.setActive(true); });
+    levelCompleteMenu.setActive(true);
 }
 
 void GameManager::LvlFailed() {
-    qb::catchAll([&] {
-        failpanel.setActive(true);
-        MainCamera.setActive(false);
-        ANALYTICS::instance->levelFailAnalytics();
-    });
+    failpanel.setActive(true);
+    MainCamera.setActive(false);
+    qb::call(ANALYTICS::instance, &ANALYTICS::levelFailAnalytics);
 }
 
 void GameManager::openFadePanel() {
-    qb::catchAll([&] {
-        failpanel.setActive(true);
-        stopPlayer();
-    });
+    failpanel.setActive(true);
+    stopPlayer();
 }
 
 void GameManager::OnRestartClick() {
-    qb::catchAll([&] {
-        qb::Time::setScale(1);
-        levelCompleteMenu.setActive(false);
-        pauseMenu.setActive(false);
-        loadingPanel.setActive(true);
-        callLater("loadRestartLevel", kReloadDelay);
-    });
+    qb::Time::setScale(1);
+    levelCompleteMenu.setActive(false);
+    pauseMenu.setActive(false);
+    loadingPanel.setActive(true);
+    callLater("loadRestartLevel", kReloadDelay);
 }
 
 void GameManager::loadRestartLevel() {
-    qb::catchAll([&] { qb::Scenes::load(kGamePlayScene); });
+    qb::Scenes::load(kGamePlayScene);
 }
 
 void GameManager::OnHomeClick() {
-    qb::catchAll([&] {
-        qb::Time::setScale(1);
-        levelCompleteMenu.setActive(false);
-        pauseMenu.setActive(false);
-        loadingPanel.setActive(true);
-        qb::Scenes::loadInBackground(kMenuScene);
-    });
+    qb::Time::setScale(1);
+    levelCompleteMenu.setActive(false);
+    pauseMenu.setActive(false);
+    loadingPanel.setActive(true);
+    qb::Scenes::loadInBackground(kMenuScene);
 }
 
 void GameManager::OnNextClick() {
-    qb::catchAll([&] {
-        qb::Time::setScale(1);
-        const int stored = qb::Prefs::getInt(PrefKeys::levelNumber);
-        if (stored >= kLastLevel) {
-            OnHomeClick();
-        } else {
-            loadingPanel.setActive(true);
-            qb::Prefs::setInt(PrefKeys::levelNumber, stored + 1);
-            OnRestartClick();
-        }
-        if (Ads_Manager::Instance.exists()) Ads_Manager::Instance->ShowInterstitial();
-    });
+    qb::Time::setScale(1);
+    const int stored = qb::Prefs::getInt(PrefKeys::levelNumber);
+    if (stored >= kLastLevel) {
+        qb::call(*this, &GameManager::OnHomeClick);
+    } else {
+        loadingPanel.setActive(true);
+        qb::Prefs::setInt(PrefKeys::levelNumber, stored + 1);
+        qb::call(*this, &GameManager::OnRestartClick);
+    }
+    if (Ads_Manager::Instance.exists()) qb::call(Ads_Manager::Instance, &Ads_Manager::ShowInterstitial);
 }
 
 void GameManager::privacy() {
-    qb::catchAll([&] {
-        if (!qb::Application::internetReachable()) return;
-        const std::string page = qb::Settings::get(kPrivacyPage);
-        if (!page.empty()) qb::Application::openUrl(page);
-    });
+    if (!qb::Application::internetReachable()) return;
+    const std::string page = qb::Settings::get(kPrivacyPage);
+    if (!page.empty()) qb::Application::openUrl(page);
 }

@@ -5,6 +5,7 @@
 #include "game/level/LevelManager.h"
 #include "game/shell/PrefKeys.h"
 
+#include "platform/Call.h"
 #include "platform/Failure.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
@@ -26,11 +27,9 @@ int plusCoins(int balance, int reward) {
 } // namespace
 
 void GameManager::lvlStart() {
-    qb::catchAll([&] {
-        qb::Time::setScale(1);
-        InstructionPanel.setActive(false);
-        LevelManager::instance->Controls.setActive(true);
-    });
+    qb::Time::setScale(1);
+    InstructionPanel.setActive(false);
+    LevelManager::instance->Controls.setActive(true);
 }
 
 void GameManager::CloseInstructionPanel() {
@@ -42,45 +41,42 @@ void GameManager::CloseInstructionPanel() {
 void GameManager::StartHandClose() { StartHand.setActive(false); }
 
 void GameManager::StartMap() {
-    qb::catchAll([&] { LevelManager::instance->Controls.setActive(true); });
+    LevelManager::instance->Controls.setActive(true);
 }
 
 void GameManager::StartHealth() {
-    qb::catchAll([&] { LevelManager::instance->Controls.setActive(true); });
+    LevelManager::instance->Controls.setActive(true);
 }
 
 // Pausing stops the clock, so the countdown, delayed calls and routines wait for the resume.
 void GameManager::OnPauseClick() {
-    qb::catchAll([&] {
-        pauseMenu.setActive(true);
-        if (isFarmerControl) {
-            LevelManager::instance->farmerControls.setActive(false);
-        } else {
-            MainCamera.setActive(false);
-            stopPlayer();
-        }
-        qb::Time::setScale(0);
-        if (isFieldBar) FieldBar.setActive(false);
-        if (Ads_Manager::Instance.exists()) Ads_Manager::Instance->ShowLargeBrivoBannerBR();
-    });
+    pauseMenu.setActive(true);
+    if (isFarmerControl) {
+        LevelManager::instance->farmerControls.setActive(false);
+    } else {
+        MainCamera.setActive(false);
+        stopPlayer();
+    }
+    qb::Time::setScale(0);
+    if (isFieldBar) FieldBar.setActive(false);
+    if (Ads_Manager::Instance.exists()) qb::call(Ads_Manager::Instance, &Ads_Manager::ShowLargeBrivoBannerBR);
 }
 
 void GameManager::OnResumeClick() {
-    qb::catchAll([&] {
-        qb::Time::setScale(1);
-        pauseMenu.setActive(false);
-        if (isFarmerControl) {
-            LevelManager::instance->farmerControls.setActive(true);
-        } else {
-            startPlayer();
-            LevelManager::instance->Controls.setActive(true);
-            MainCamera.setActive(true);
-        }
-        if (isFieldBar) FieldBar.setActive(true);
-        if (Ads_Manager::Instance.exists()) Ads_Manager::Instance->HideLargeBrivoBannerBR();
-    });
+    qb::Time::setScale(1);
+    pauseMenu.setActive(false);
+    if (isFarmerControl) {
+        LevelManager::instance->farmerControls.setActive(true);
+    } else {
+        startPlayer();
+        LevelManager::instance->Controls.setActive(true);
+        MainCamera.setActive(true);
+    }
+    if (isFieldBar) FieldBar.setActive(true);
+    if (Ads_Manager::Instance.exists()) qb::call(Ads_Manager::Instance, &Ads_Manager::HideLargeBrivoBannerBR);
 }
 
+// Not in the table: a step of its own, so its failure ends only this step and the caller goes on.
 void GameManager::stopPlayer() {
     qb::catchAll([&] {
         LevelManager::instance->Tractor.setActive(false);
@@ -88,6 +84,7 @@ void GameManager::stopPlayer() {
     });
 }
 
+// Not in the table: a step of its own, so its failure ends only this step and the caller goes on.
 void GameManager::startPlayer() {
     qb::catchAll([&] {
         qb::Time::setScale(1);
@@ -97,11 +94,9 @@ void GameManager::startPlayer() {
 }
 
 void GameManager::set_coins() {
-    qb::catchAll([&] {
-        const int balance = plusCoins(qb::Prefs::getInt(PrefKeys::coin_collect), kCoinReward);
-        qb::Prefs::setInt(PrefKeys::coin_collect, balance);
-        LevelCoins = plusCoins(LevelCoins, kCoinReward);
-        coin_collect->text = std::to_string(balance);
-        lvlcoins->text = std::to_string(LevelCoins);
-    });
+    const int balance = plusCoins(qb::Prefs::getInt(PrefKeys::coin_collect), kCoinReward);
+    qb::Prefs::setInt(PrefKeys::coin_collect, balance);
+    LevelCoins = plusCoins(LevelCoins, kCoinReward);
+    coin_collect->text = std::to_string(balance);
+    lvlcoins->text = std::to_string(LevelCoins);
 }

@@ -5,7 +5,7 @@
 #include "game/services/ANALYTICS.h"
 
 #include "platform/Animator.h"
-#include "platform/Failure.h"
+#include "platform/Call.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Vehicle.h"
@@ -69,44 +69,38 @@ bool playedOnFoot(int level) { return std::ranges::find(kOnFootLevels, level) !=
 } // namespace
 
 void LevelManager::onCreate() {
-    qb::catchAll([&] {
-        instance.publish(this);
-        const int n = qb::Prefs::getInt(PrefKeys::levelNumber);
-        const int c = qb::Prefs::getInt(PrefKeys::CurrentPlayer);
-        levelNumber = n;
-        if (n > 1) levels[n - 1].setActive(true);
-        player = players[c];
-        if (n > 1) {
-            Tractor.setPosition(startPos[n - 1].position());
-            Tractor.setEulerAngles(startPos[n - 1].eulerAngles());
-        }
-        callLater("StopTractor", kStopTractorDelay);
-        const bool shown = !playedOnFoot(n);
-        player.setActive(shown);
-        Tractor.setActive(shown);
-        if (n == 1) {
-            GasBtn.get<qb::LegacyAnimation>().play("GasPopup");
-            for (qb::SceneObject asset : Assets) asset.setActive(false);
-            farmerControlPlayer.setActive(true);
-            FarmerControlPlayers[c].setActive(true);
-        }
-        if (ANALYTICS::instance.exists()) ANALYTICS::instance->levelStartAnalytics();
-    });
+    instance.publish(this);
+    const int n = qb::Prefs::getInt(PrefKeys::levelNumber);
+    const int c = qb::Prefs::getInt(PrefKeys::CurrentPlayer);
+    levelNumber = n;
+    if (n > 1) levels[n - 1].setActive(true);
+    player = players[c];
+    if (n > 1) {
+        Tractor.setPosition(startPos[n - 1].position());
+        Tractor.setEulerAngles(startPos[n - 1].eulerAngles());
+    }
+    callLater("StopTractor", kStopTractorDelay);
+    const bool shown = !playedOnFoot(n);
+    player.setActive(shown);
+    Tractor.setActive(shown);
+    if (n == 1) {
+        GasBtn.get<qb::LegacyAnimation>().play("GasPopup");
+        for (qb::SceneObject asset : Assets) asset.setActive(false);
+        farmerControlPlayer.setActive(true);
+        FarmerControlPlayers[c].setActive(true);
+    }
+    if (ANALYTICS::instance.exists()) qb::call(ANALYTICS::instance, &ANALYTICS::levelStartAnalytics);
 }
 
 void LevelManager::onFirstFrame() {
-    qb::catchAll([&] {
-        SelectCrop();
-        selectToolAndCamera();
-    });
+    qb::call(*this, &LevelManager::SelectCrop);
+    selectToolAndCamera();
 }
 
 void LevelManager::SelectCrop() {
-    qb::catchAll([&] {
-        const int n = levelNumber;
-        if (!inLevelTable(n) || !appliesIn(positionOf(n).cropGroups, n)) return;
-        levels[n - 1].child(groupOf(n)).setActive(true);
-    });
+    const int n = levelNumber;
+    if (!inLevelTable(n) || !appliesIn(positionOf(n).cropGroups, n)) return;
+    levels[n - 1].child(groupOf(n)).setActive(true);
 }
 
 void LevelManager::selectToolAndCamera() {
@@ -124,21 +118,17 @@ void LevelManager::selectToolAndCamera() {
 }
 
 void LevelManager::StopTractor() {
-    qb::catchAll([&] { Tractor.get<qb::RigidBody>().isKinematic = true; });
+    Tractor.get<qb::RigidBody>().isKinematic = true;
 }
 
 void LevelManager::PlayGame() {
-    qb::catchAll([&] {
-        GasBtn.get<qb::LegacyAnimation>().play("GasSet");
-        Tractor.get<qb::RigidBody>().isKinematic = false;
-    });
+    GasBtn.get<qb::LegacyAnimation>().play("GasSet");
+    Tractor.get<qb::RigidBody>().isKinematic = false;
 }
 
 void LevelManager::TractorOn() {
-    qb::catchAll([&] {
-        player.setActive(true);
-        Tractor.setActive(true);
-    });
+    player.setActive(true);
+    Tractor.setActive(true);
 }
 
 void LevelManager::reflect(qb::ClassBuilder<LevelManager>& c) {
@@ -156,8 +146,9 @@ void LevelManager::reflect(qb::ClassBuilder<LevelManager>& c) {
     c.field("Assets", &LevelManager::Assets);
     c.field("levelNumber", &LevelManager::levelNumber);
     c.instance(&LevelManager::instance);
-    c.operation("SelectCrop", &LevelManager::SelectCrop, {.catchAll = true});
-    c.operation("StopTractor", &LevelManager::StopTractor, {.catchAll = true});
-    c.operation("PlayGame", &LevelManager::PlayGame, {.catchAll = true});
-    c.operation("TractorOn", &LevelManager::TractorOn, {.catchAll = true, .isPublic = false});
+    c.hooks({.catchAll = true});
+    c.operation("SelectCrop", &LevelManager::SelectCrop, qb::kCatchAll);
+    c.operation("StopTractor", &LevelManager::StopTractor, qb::kCatchAll);
+    c.operation("PlayGame", &LevelManager::PlayGame, qb::kCatchAll);
+    c.operation("TractorOn", &LevelManager::TractorOn, qb::kPrivateCatchAll);
 }

@@ -4,7 +4,7 @@
 #include "game/level/LevelManager.h"
 #include "game/shell/PrefKeys.h"
 
-#include "platform/Failure.h"
+#include "platform/Call.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 
@@ -40,35 +40,29 @@ std::string wholeSeconds(float seconds) { return std::to_string(std::lround(seco
 void timecontrol::onCreate() { instance.publish(this); }
 
 void timecontrol::onFirstFrame() {
-    qb::catchAll([&] {
-        StopLevelTime = 1;
-        timeofEach = allowanceFor(qb::Prefs::getInt(PrefKeys::levelNumber), timeofEach);
-        allowance_ = timeofEach;
-    });
+    StopLevelTime = 1;
+    timeofEach = allowanceFor(qb::Prefs::getInt(PrefKeys::levelNumber), timeofEach);
+    allowance_ = timeofEach;
 }
 
 void timecontrol::onEveryFrame() {
-    qb::catchAll([&] {
-        if (StopLevelTime != 1) return;
-        timeofEach -= qb::Time::delta();
-        // The bar is the share of the allowance still left, so it empties as the time runs out.
-        timeBar->setFill(allowance_ > 0 ? std::clamp(timeofEach / allowance_, 0.0f, 1.0f) : 0.0f);
-        leveltime->text = wholeSeconds(timeofEach);
-        if (timeofEach < 0) {
-            timeBar.sceneObject().setActive(false);
-            LevelManager::instance->Controls.setActive(false);
-            callLater("LvlFailed", kFailDelay);
-            StopLevelTime = 0;
-        }
-    });
+    if (StopLevelTime != 1) return;
+    timeofEach -= qb::Time::delta();
+    // The bar is the share of the allowance still left, so it empties as the time runs out.
+    timeBar->setFill(allowance_ > 0 ? std::clamp(timeofEach / allowance_, 0.0f, 1.0f) : 0.0f);
+    leveltime->text = wholeSeconds(timeofEach);
+    if (timeofEach < 0) {
+        timeBar.sceneObject().setActive(false);
+        LevelManager::instance->Controls.setActive(false);
+        callLater("LvlFailed", kFailDelay);
+        StopLevelTime = 0;
+    }
 }
 
 void timecontrol::LvlFailed() {
-    qb::catchAll([&] {
-        GameManager::instance->MainCamera.setActive(false);
-        GameManager::instance->LvlFailed();
-        StopLevelTime = 0;
-    });
+    GameManager::instance->MainCamera.setActive(false);
+    qb::call(GameManager::instance, &GameManager::LvlFailed);
+    StopLevelTime = 0;
 }
 
 void timecontrol::reflect(qb::ClassBuilder<timecontrol>& c) {
@@ -77,5 +71,6 @@ void timecontrol::reflect(qb::ClassBuilder<timecontrol>& c) {
     c.field("timeBar", &timecontrol::timeBar);
     c.staticField("StopLevelTime", &timecontrol::StopLevelTime);
     c.instance(&timecontrol::instance);
-    c.operation("LvlFailed", &timecontrol::LvlFailed, {.catchAll = true});
+    c.hooks({.catchAll = true});
+    c.operation("LvlFailed", &timecontrol::LvlFailed, qb::kCatchAll);
 }

@@ -6,6 +6,7 @@
 #include "game/ads/Ads_Manager.h"
 #include "game/shell/PrefKeys.h"
 
+#include "platform/Call.h"
 #include "platform/Prefs.h"
 
 #include <string>
@@ -16,8 +17,8 @@ void GUIManager::showPanels(std::initializer_list<PanelStep> steps) {
     for (const PanelStep& step : steps) step.panel.setActive(step.active);
 }
 
-void GUIManager::withAds(void (Ads_Manager::*call)()) {
-    if (Ads_Manager* ads = Ads_Manager::Instance.tryGet()) (ads->*call)();
+void GUIManager::withAds(void (Ads_Manager::*operation)()) {
+    if (Ads_Manager* ads = Ads_Manager::Instance.tryGet()) qb::call(*ads, operation);
 }
 
 void GUIManager::showBalance() { coin_collect->text = std::to_string(qb::Prefs::getInt(PrefKeys::coin_collect)); }
@@ -69,65 +70,66 @@ void GUIManager::reflect(qb::ClassBuilder<GUIManager>& c) {
     c.staticField("totalLevel", &GUIManager::totalLevel);
     c.staticField("isAppOpen", &GUIManager::isAppOpen);
     c.instance(&GUIManager::instance);
+    c.hooks({.catchAll = true});
 
-    c.operation("soundOn", &GUIManager::soundOn);
-    c.operation("soundOff", &GUIManager::soundOff);
-    c.operation("SFXOn", &GUIManager::SFXOn);
-    c.operation("SFXOff", &GUIManager::SFXOff);
-    c.operation("changeControls", &GUIManager::changeControls);
-    c.operation("SettingsPanelOpen", &GUIManager::SettingsPanelOpen);
-    c.operation("SettingsPanelClose", &GUIManager::SettingsPanelClose);
-    c.operation("quit", &GUIManager::quit);
-    c.operation("closeQuit", &GUIManager::closeQuit);
-    c.operation("quitGame", &GUIManager::quitGame);
-    c.operation("GarageCamClose", &GUIManager::GarageCamClose);
-    c.operation("GarageCamOPen", &GUIManager::GarageCamOPen);
-    c.operation("rateUs", &GUIManager::rateUs);
-    c.operation("privacy", &GUIManager::privacy);
-    c.operation("moreGames", &GUIManager::moreGames);
-    c.operation("startSubMethod", &GUIManager::startSubMethod, {.isPublic = false});
+    c.operation("soundOn", &GUIManager::soundOn, qb::kCatchAll);
+    c.operation("soundOff", &GUIManager::soundOff, qb::kCatchAll);
+    c.operation("SFXOn", &GUIManager::SFXOn, qb::kCatchAll);
+    c.operation("SFXOff", &GUIManager::SFXOff, qb::kCatchAll);
+    c.operation("changeControls", &GUIManager::changeControls, qb::kCatchAll);
+    c.operation("SettingsPanelOpen", &GUIManager::SettingsPanelOpen, qb::kCatchAll);
+    c.operation("SettingsPanelClose", &GUIManager::SettingsPanelClose, qb::kCatchAll);
+    c.operation("quit", &GUIManager::quit, qb::kCatchAll);
+    c.operation("closeQuit", &GUIManager::closeQuit, qb::kCatchAll);
+    c.operation("quitGame", &GUIManager::quitGame, qb::kCatchAll);
+    c.operation("GarageCamClose", &GUIManager::GarageCamClose, qb::kCatchAll);
+    c.operation("GarageCamOPen", &GUIManager::GarageCamOPen, qb::kCatchAll);
+    c.operation("rateUs", &GUIManager::rateUs, qb::kCatchAll);
+    c.operation("privacy", &GUIManager::privacy, qb::kCatchAll);
+    c.operation("moreGames", &GUIManager::moreGames, qb::kCatchAll);
+    c.operation("startSubMethod", &GUIManager::startSubMethod, qb::kPrivateCatchAll);
 
-    c.operation("play", &GUIManager::play);
-    c.operation("closeTractorPanel", &GUIManager::closeTractorPanel);
-    c.operation("nextTractor", &GUIManager::nextTractor);
-    c.operation("previousTractor", &GUIManager::previousTractor);
-    c.operation("purchaseTractor", &GUIManager::purchaseTractor);
-    c.operation("selectTractor", &GUIManager::selectTractor);
-    c.operation("closePurchaseWarning", &GUIManager::closePurchaseWarning, {.isPublic = false});
+    c.operation("play", &GUIManager::play, qb::kCatchAll);
+    c.operation("closeTractorPanel", &GUIManager::closeTractorPanel, qb::kCatchAll);
+    c.operation("nextTractor", &GUIManager::nextTractor, qb::kCatchAll);
+    c.operation("previousTractor", &GUIManager::previousTractor, qb::kCatchAll);
+    c.operation("purchaseTractor", &GUIManager::purchaseTractor, qb::kCatchAll);
+    c.operation("selectTractor", &GUIManager::selectTractor, qb::kCatchAll);
+    c.operation("closePurchaseWarning", &GUIManager::closePurchaseWarning, qb::kPrivateCatchAll);
 
-    c.operation("unlockLevels", &GUIManager::unlockLevels);
-    c.operation("openDifficultyPanel", &GUIManager::openDifficultyPanel);
-    c.operation("CloseDifficultyPanel", &GUIManager::CloseDifficultyPanel);
-    c.operation("DifficultyNextBtnClick", &GUIManager::DifficultyNextBtnClick);
-    c.operation("openSeasonPanel", &GUIManager::openSeasonPanel);
-    c.operation("EnvironmentNextBtnClick", &GUIManager::EnvironmentNextBtnClick);
-    c.operation("CloseEnvirinmentPanel", &GUIManager::CloseEnvirinmentPanel);
-    c.operation("SeasonNextBtnClick", &GUIManager::SeasonNextBtnClick);
-    c.operation("CloseSeasonPanel", &GUIManager::CloseSeasonPanel);
-    c.operation("TimeNextBtnClick", &GUIManager::TimeNextBtnClick);
-    c.operation("CloseTimePanel", &GUIManager::CloseTimePanel);
-    c.operation("ModeButton", &GUIManager::ModeButton);
-    c.operation("ModeNextButton", &GUIManager::ModeNextButton);
-    c.operation("OpenWheatPanel", &GUIManager::OpenWheatPanel);
-    c.operation("OpenCottonPanel", &GUIManager::OpenCottonPanel);
-    c.operation("OpenFlowerPanel", &GUIManager::OpenFlowerPanel);
-    c.operation("OpenSugarPanel", &GUIManager::OpenSugarPanel);
-    c.operation("CloseWheatPanel", &GUIManager::CloseWheatPanel);
-    c.operation("CloseCottonPanel", &GUIManager::CloseCottonPanel);
-    c.operation("CloseFlowerPanel", &GUIManager::CloseFlowerPanel);
-    c.operation("CloseSugarPanel", &GUIManager::CloseSugarPanel);
-    c.operation("CloseModePanel", &GUIManager::CloseModePanel);
-    c.operation("selectLevel", &GUIManager::selectLevel);
-    c.operation("LevelNextBtnClick", &GUIManager::LevelNextBtnClick);
-    c.operation("LoadAds", &GUIManager::LoadAds, {.isPublic = false});
+    c.operation("unlockLevels", &GUIManager::unlockLevels, qb::kCatchAll);
+    c.operation("openDifficultyPanel", &GUIManager::openDifficultyPanel, qb::kCatchAll);
+    c.operation("CloseDifficultyPanel", &GUIManager::CloseDifficultyPanel, qb::kCatchAll);
+    c.operation("DifficultyNextBtnClick", &GUIManager::DifficultyNextBtnClick, qb::kCatchAll);
+    c.operation("openSeasonPanel", &GUIManager::openSeasonPanel, qb::kCatchAll);
+    c.operation("EnvironmentNextBtnClick", &GUIManager::EnvironmentNextBtnClick, qb::kCatchAll);
+    c.operation("CloseEnvirinmentPanel", &GUIManager::CloseEnvirinmentPanel, qb::kCatchAll);
+    c.operation("SeasonNextBtnClick", &GUIManager::SeasonNextBtnClick, qb::kCatchAll);
+    c.operation("CloseSeasonPanel", &GUIManager::CloseSeasonPanel, qb::kCatchAll);
+    c.operation("TimeNextBtnClick", &GUIManager::TimeNextBtnClick, qb::kCatchAll);
+    c.operation("CloseTimePanel", &GUIManager::CloseTimePanel, qb::kCatchAll);
+    c.operation("ModeButton", &GUIManager::ModeButton, qb::kCatchAll);
+    c.operation("ModeNextButton", &GUIManager::ModeNextButton, qb::kCatchAll);
+    c.operation("OpenWheatPanel", &GUIManager::OpenWheatPanel, qb::kCatchAll);
+    c.operation("OpenCottonPanel", &GUIManager::OpenCottonPanel, qb::kCatchAll);
+    c.operation("OpenFlowerPanel", &GUIManager::OpenFlowerPanel, qb::kCatchAll);
+    c.operation("OpenSugarPanel", &GUIManager::OpenSugarPanel, qb::kCatchAll);
+    c.operation("CloseWheatPanel", &GUIManager::CloseWheatPanel, qb::kCatchAll);
+    c.operation("CloseCottonPanel", &GUIManager::CloseCottonPanel, qb::kCatchAll);
+    c.operation("CloseFlowerPanel", &GUIManager::CloseFlowerPanel, qb::kCatchAll);
+    c.operation("CloseSugarPanel", &GUIManager::CloseSugarPanel, qb::kCatchAll);
+    c.operation("CloseModePanel", &GUIManager::CloseModePanel, qb::kCatchAll);
+    c.operation("selectLevel", &GUIManager::selectLevel, qb::kCatchAll);
+    c.operation("LevelNextBtnClick", &GUIManager::LevelNextBtnClick, qb::kCatchAll);
+    c.operation("LoadAds", &GUIManager::LoadAds, qb::kPrivateCatchAll);
 
-    c.operation("OpenStorePanel", &GUIManager::OpenStorePanel);
-    c.operation("CloseStorePanel", &GUIManager::CloseStorePanel);
-    c.operation("Store200Ad", &GUIManager::Store200Ad);
-    c.operation("Store500Ad", &GUIManager::Store500Ad);
-    c.operation("Store1000Ad", &GUIManager::Store1000Ad);
-    c.operation("Store200CoinsReward", &GUIManager::Store200CoinsReward);
-    c.operation("Store500CoinsReward", &GUIManager::Store500CoinsReward);
-    c.operation("Store1000CoinsReward", &GUIManager::Store1000CoinsReward);
-    c.operation("StartReward", &GUIManager::StartReward);
+    c.operation("OpenStorePanel", &GUIManager::OpenStorePanel, qb::kCatchAll);
+    c.operation("CloseStorePanel", &GUIManager::CloseStorePanel, qb::kCatchAll);
+    c.operation("Store200Ad", &GUIManager::Store200Ad, qb::kCatchAll);
+    c.operation("Store500Ad", &GUIManager::Store500Ad, qb::kCatchAll);
+    c.operation("Store1000Ad", &GUIManager::Store1000Ad, qb::kCatchAll);
+    c.operation("Store200CoinsReward", &GUIManager::Store200CoinsReward, qb::kCatchAll);
+    c.operation("Store500CoinsReward", &GUIManager::Store500CoinsReward, qb::kCatchAll);
+    c.operation("Store1000CoinsReward", &GUIManager::Store1000CoinsReward, qb::kCatchAll);
+    c.operation("StartReward", &GUIManager::StartReward, qb::kCatchAll);
 }

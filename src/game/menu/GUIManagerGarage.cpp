@@ -5,6 +5,7 @@
 #include "game/shell/PrefKeys.h"
 
 #include "platform/Animator.h"
+#include "platform/Call.h"
 #include "platform/Failure.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Prefs.h"
@@ -23,56 +24,48 @@ std::string ownershipKey(int tractorIndex) { return PrefKeys::Player(tractorInde
 } // namespace
 
 void GUIManager::play() {
-    qb::catchAll([&] {
-        mainPanel.setActive(false);
-        GarageCam.get<qb::Animator>().play("GarageCameraAnim");
-        openTractorPanel();
-        withAds(&Ads_Manager::ShowSmallBrivoBannerTL);
-        withAds(&Ads_Manager::ShowSmallBrivoBannerTR);
-    });
+    mainPanel.setActive(false);
+    GarageCam.get<qb::Animator>().play("GarageCameraAnim");
+    openTractorPanel();
+    withAds(&Ads_Manager::ShowSmallBrivoBannerTL);
+    withAds(&Ads_Manager::ShowSmallBrivoBannerTR);
 }
 
+// Not in the table: a step of its own, so its failure ends only this step and the caller goes on.
 void GUIManager::openTractorPanel() {
     qb::catchAll([&] { TractorPanel.setActive(true); });
 }
 
 void GUIManager::closeTractorPanel() {
-    qb::catchAll([&] {
-        GarageCam.get<qb::Animator>().play("MainBack");
-        showPanels({{TractorPanel, false}, {mainPanel, true}});
-        withAds(&Ads_Manager::HideSmallBrivoBannerTL);
-        withAds(&Ads_Manager::HideSmallBrivoBannerTR);
-    });
+    GarageCam.get<qb::Animator>().play("MainBack");
+    showPanels({{TractorPanel, false}, {mainPanel, true}});
+    withAds(&Ads_Manager::HideSmallBrivoBannerTL);
+    withAds(&Ads_Manager::HideSmallBrivoBannerTR);
 }
 
 void GUIManager::nextTractor() {
-    qb::catchAll([&] {
-        ++currentTractor;
-        if (currentTractor >= Tractors.size()) currentTractor = 0;
-        currentTractorStatus();
-    });
+    ++currentTractor;
+    if (currentTractor >= Tractors.size()) currentTractor = 0;
+    currentTractorStatus();
 }
 
 void GUIManager::previousTractor() {
-    qb::catchAll([&] {
-        --currentTractor;
-        if (currentTractor < 0) currentTractor = Tractors.size() - 1;
-        currentTractorStatus();
-    });
+    --currentTractor;
+    if (currentTractor < 0) currentTractor = Tractors.size() - 1;
+    currentTractorStatus();
 }
 
 void GUIManager::currentTractorStatus() {
-    qb::catchAll([&] {
-        for (const qb::SceneObject& tractor : Tractors) tractor.setActive(false);
-        Tractors[currentTractor].setActive(true);
-        TractorHitParticle.setActive(true);
-        TractorHitParticle.get<qb::ParticleSystem>().play();
-        showPrice();
-        const bool owned = qb::Prefs::getInt(ownershipKey(currentTractor)) == 1;
-        showPanels({{selectBtn, owned}, {purchaseBtn, !owned}});
-    });
+    for (const qb::SceneObject& tractor : Tractors) tractor.setActive(false);
+    Tractors[currentTractor].setActive(true);
+    TractorHitParticle.setActive(true);
+    TractorHitParticle.get<qb::ParticleSystem>().play();
+    showPrice();
+    const bool owned = qb::Prefs::getInt(ownershipKey(currentTractor)) == 1;
+    showPanels({{selectBtn, owned}, {purchaseBtn, !owned}});
 }
 
+// Not in the table: a step of its own, so its failure ends only this step and the caller goes on.
 void GUIManager::showPrice() {
     qb::catchAll([&] { Text1->text = std::to_string(_price()); });
 }
@@ -81,30 +74,26 @@ void GUIManager::showPrice() {
 int GUIManager::_price() const { return kTractorPrices[currentTractor]; }
 
 void GUIManager::purchaseTractor() {
-    qb::catchAll([&] {
-        const int coins = qb::Prefs::getInt(PrefKeys::coin_collect);
-        const int price = _price();
-        if (coins < price) {
-            purchaseWarning.setActive(true);
-            callLater("closePurchaseWarning", kPurchaseWarningSeconds);
-            return;
-        }
-        // coins >= price >= 0, so this cannot overflow.
-        qb::Prefs::setInt(PrefKeys::coin_collect, coins - price);
-        showBalance();
-        qb::Prefs::setInt(ownershipKey(currentTractor), 1);
-        showPanels({{selectBtn, true}, {purchaseBtn, false}});
-    });
+    const int coins = qb::Prefs::getInt(PrefKeys::coin_collect);
+    const int price = _price();
+    if (coins < price) {
+        purchaseWarning.setActive(true);
+        callLater("closePurchaseWarning", kPurchaseWarningSeconds);
+        return;
+    }
+    // coins >= price >= 0, so this cannot overflow.
+    qb::Prefs::setInt(PrefKeys::coin_collect, coins - price);
+    showBalance();
+    qb::Prefs::setInt(ownershipKey(currentTractor), 1);
+    showPanels({{selectBtn, true}, {purchaseBtn, false}});
 }
 
 void GUIManager::closePurchaseWarning() {
-    qb::catchAll([&] { purchaseWarning.setActive(false); });
+    purchaseWarning.setActive(false);
 }
 
 void GUIManager::selectTractor() {
-    qb::catchAll([&] {
-        qb::Prefs::setInt(PrefKeys::CurrentPlayer, currentTractor);
-        openDifficultyPanel();
-        withAds(&Ads_Manager::ShowInterstitial);
-    });
+    qb::Prefs::setInt(PrefKeys::CurrentPlayer, currentTractor);
+    qb::call(*this, &GUIManager::openDifficultyPanel);
+    withAds(&Ads_Manager::ShowInterstitial);
 }

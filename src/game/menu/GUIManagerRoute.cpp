@@ -4,7 +4,6 @@
 #include "game/ads/Ads_Manager.h"
 #include "game/shell/PrefKeys.h"
 
-#include "platform/Failure.h"
 #include "platform/Prefs.h"
 #include "platform/Scenes.h"
 
@@ -30,100 +29,86 @@ constexpr double kLevelLoadSeconds = 6;
 } // namespace
 
 void GUIManager::unlockLevels() {
-    qb::catchAll([&] {
-        const int played = qb::Prefs::getInt(PrefKeys::LevelPlayed);
-        // Ends at the end of either list; the refresh below is then left to startSubMethod.
-        for (int i = 0; i < played; ++i) {
-            locks[i].setActive(false);
-            levels[i + 1].setActive(true);
-        }
-        refreshGroupLocks();
-    });
+    const int played = qb::Prefs::getInt(PrefKeys::LevelPlayed);
+    // Ends at the end of either list; the refresh below is then left to startSubMethod.
+    for (int i = 0; i < played; ++i) {
+        locks[i].setActive(false);
+        levels[i + 1].setActive(true);
+    }
+    refreshGroupLocks();
 }
 
 void GUIManager::refreshGroupLocks() {
-    qb::catchAll([&] {
-        const int played = qb::Prefs::getInt(PrefKeys::LevelPlayed);
-        for (const GroupMarker& group : kGroupMarkers) {
-            if (played >= group.goneFromLevelPlayed) (this->*group.marker).setActive(false);
-        }
-    });
+    const int played = qb::Prefs::getInt(PrefKeys::LevelPlayed);
+    for (const GroupMarker& group : kGroupMarkers) {
+        if (played >= group.goneFromLevelPlayed) (this->*group.marker).setActive(false);
+    }
 }
 
 void GUIManager::openDifficultyPanel() {
-    qb::catchAll([&] { showPanels({{DiffPanel, true}, {TractorPanel, false}}); });
+    showPanels({{DiffPanel, true}, {TractorPanel, false}});
 }
 
 void GUIManager::CloseDifficultyPanel() {
-    qb::catchAll([&] { showPanels({{DiffPanel, false}, {TractorPanel, true}}); });
+    showPanels({{DiffPanel, false}, {TractorPanel, true}});
 }
 
 void GUIManager::DifficultyNextBtnClick() {
-    qb::catchAll([&] { showPanels({{DiffPanel, false}, {EnviPanel, true}}); });
+    showPanels({{DiffPanel, false}, {EnviPanel, true}});
 }
 
 void GUIManager::openSeasonPanel() {
-    qb::catchAll([&] { EnvirNextBtn.setActive(true); });
+    EnvirNextBtn.setActive(true);
 }
 
 void GUIManager::EnvironmentNextBtnClick() {
-    qb::catchAll([&] {
-        showPanels({{SeasonPanel, true}, {EnviPanel, false}, {EnvirNextBtn, false}});
-        withAds(&Ads_Manager::ShowInterstitial);
-    });
+    showPanels({{SeasonPanel, true}, {EnviPanel, false}, {EnvirNextBtn, false}});
+    withAds(&Ads_Manager::ShowInterstitial);
 }
 
 void GUIManager::CloseEnvirinmentPanel() {
-    qb::catchAll([&] { showPanels({{DiffPanel, true}, {EnviPanel, false}, {EnvirNextBtn, false}}); });
+    showPanels({{DiffPanel, true}, {EnviPanel, false}, {EnvirNextBtn, false}});
 }
 
 void GUIManager::SeasonNextBtnClick() {
-    qb::catchAll([&] { showPanels({{SeasonPanel, false}, {TimePanel, true}}); });
+    showPanels({{SeasonPanel, false}, {TimePanel, true}});
 }
 
 void GUIManager::CloseSeasonPanel() {
-    qb::catchAll([&] { showPanels({{SeasonPanel, false}, {EnviPanel, true}}); });
+    showPanels({{SeasonPanel, false}, {EnviPanel, true}});
 }
 
 void GUIManager::TimeNextBtnClick() {
-    qb::catchAll([&] {
-        showPanels({{ModePanel, true}, {TimePanel, false}, {loadPanel, true}});
-        withAds(&Ads_Manager::ShowInterstitial);
-        withAds(&Ads_Manager::ShowLargeBrivoBannerBR);
-        callLater("LoadAds", kOverlaySeconds);
-    });
+    showPanels({{ModePanel, true}, {TimePanel, false}, {loadPanel, true}});
+    withAds(&Ads_Manager::ShowInterstitial);
+    withAds(&Ads_Manager::ShowLargeBrivoBannerBR);
+    callLater("LoadAds", kOverlaySeconds);
 }
 
 void GUIManager::LoadAds() {
-    qb::catchAll([&] {
-        loadPanel.setActive(false);
-        withAds(&Ads_Manager::HideLargeBrivoBannerBR);
-    });
+    loadPanel.setActive(false);
+    withAds(&Ads_Manager::HideLargeBrivoBannerBR);
 }
 
 void GUIManager::CloseTimePanel() {
-    qb::catchAll([&] { showPanels({{SeasonPanel, true}, {TimePanel, false}}); });
+    showPanels({{SeasonPanel, true}, {TimePanel, false}});
 }
 
 void GUIManager::ModeButton(int index) {
-    qb::catchAll([&] {
-        ModeNext = index;
-        ModeNextBtn.setActive(true);
-    });
+    ModeNext = index;
+    ModeNextBtn.setActive(true);
 }
 
 void GUIManager::ModeNextButton() {
-    qb::catchAll([&] {
-        if (ModeNext >= 0 && ModeNext < static_cast<int>(kGroupPanels.size())) openGroupPanel(ModeNext);
-    });
+    if (ModeNext >= 0 && ModeNext < static_cast<int>(kGroupPanels.size())) openGroupPanel(ModeNext);
 }
 
 void GUIManager::openGroupPanel(int group) {
-    qb::catchAll([&] { showPanels({{this->*kGroupPanels[group], true}, {ModePanel, false}}); });
+    showPanels({{this->*kGroupPanels[group], true}, {ModePanel, false}});
 }
 
 void GUIManager::closeGroupPanel(int group) {
-    qb::catchAll([&] { showPanels({{this->*kGroupPanels[group], false}, {ModePanel, true}}); });
+    showPanels({{this->*kGroupPanels[group], false}, {ModePanel, true}});
 }
 
 void GUIManager::OpenWheatPanel() { openGroupPanel(0); }
@@ -136,22 +121,20 @@ void GUIManager::CloseFlowerPanel() { closeGroupPanel(2); }
 void GUIManager::CloseSugarPanel() { closeGroupPanel(3); }
 
 void GUIManager::CloseModePanel() {
-    qb::catchAll([&] { showPanels({{TimePanel, true}, {ModePanel, false}}); });
+    showPanels({{TimePanel, true}, {ModePanel, false}});
 }
 
 void GUIManager::selectLevel(int levelNumber) { qb::Prefs::setInt(PrefKeys::levelNumber, levelNumber); }
 
 void GUIManager::LevelNextBtnClick() {
-    qb::catchAll([&] {
-        // Nothing picked since install (or a stored value no level has): play the first level,
-        // so the gameplay scene always gets one it can set up.
-        const int stored = qb::Prefs::getInt(PrefKeys::levelNumber);
-        if (stored < kFirstLevel || stored > kLastLevel) qb::Prefs::setInt(PrefKeys::levelNumber, kFirstLevel);
-        loadPanel.setActive(true);
-        withAds(&Ads_Manager::ShowInterstitial);
-        withAds(&Ads_Manager::ShowLargeBrivoBannerBR);
-        startRoutine(loadScene());
-    });
+    // Nothing picked since install (or a stored value no level has): play the first level,
+    // so the gameplay scene always gets one it can set up.
+    const int stored = qb::Prefs::getInt(PrefKeys::levelNumber);
+    if (stored < kFirstLevel || stored > kLastLevel) qb::Prefs::setInt(PrefKeys::levelNumber, kFirstLevel);
+    loadPanel.setActive(true);
+    withAds(&Ads_Manager::ShowInterstitial);
+    withAds(&Ads_Manager::ShowLargeBrivoBannerBR);
+    startRoutine(loadScene());
 }
 
 qb::Routine GUIManager::loadScene() {

@@ -6,6 +6,7 @@
 #include "game/shell/StoreLink.h"
 
 #include "platform/Application.h"
+#include "platform/Call.h"
 #include "platform/Failure.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -32,69 +33,60 @@ bool applyToggle(int stored, qb::SceneObject on, qb::SceneObject off) {
 } // namespace
 
 void GUIManager::onFirstFrame() {
-    qb::catchAll([&] {
-        currentTractor = 0;
-        if (!qb::Prefs::hasKey(PrefKeys::Sound)) qb::Prefs::setInt(PrefKeys::Sound, 1);
-        setSound();
-        if (!qb::Prefs::hasKey(PrefKeys::SFX)) qb::Prefs::setInt(PrefKeys::SFX, 1);
-        setSFX();
-        qb::Prefs::setInt(PrefKeys::Player(1), 1);
-        qb::Time::setScale(1);
-        totalLevel = locks.size() + 1;
-        showBalance();
-        callLater("startSubMethod", kLockRefreshDelay);
-        if (qb::Prefs::getInt(PrefKeys::PanelShown, 0) == 0) {
-            qb::Time::setScale(0);
-            StartRewardPanel.setActive(true);
-        }
-        if (isAppOpen) {
-            withAds(&Ads_Manager::ShowAdIfAvailable);
-            isAppOpen = false;
-        }
-        withAds(&Ads_Manager::HideLargeBrivoBannerBR);
-        withAds(&Ads_Manager::HideSmallBrivoBannerTL);
-        withAds(&Ads_Manager::HideSmallBrivoBannerTR);
-        check_controls_Highlight();
-        controlNumber = qb::Prefs::getInt(PrefKeys::controls);
-    });
+    currentTractor = 0;
+    if (!qb::Prefs::hasKey(PrefKeys::Sound)) qb::Prefs::setInt(PrefKeys::Sound, 1);
+    setSound();
+    if (!qb::Prefs::hasKey(PrefKeys::SFX)) qb::Prefs::setInt(PrefKeys::SFX, 1);
+    setSFX();
+    qb::Prefs::setInt(PrefKeys::Player(1), 1);
+    qb::Time::setScale(1);
+    totalLevel = locks.size() + 1;
+    showBalance();
+    callLater("startSubMethod", kLockRefreshDelay);
+    if (qb::Prefs::getInt(PrefKeys::PanelShown, 0) == 0) {
+        qb::Time::setScale(0);
+        StartRewardPanel.setActive(true);
+    }
+    if (isAppOpen) {
+        withAds(&Ads_Manager::ShowAdIfAvailable);
+        isAppOpen = false;
+    }
+    withAds(&Ads_Manager::HideLargeBrivoBannerBR);
+    withAds(&Ads_Manager::HideSmallBrivoBannerTL);
+    withAds(&Ads_Manager::HideSmallBrivoBannerTR);
+    check_controls_Highlight();
+    controlNumber = qb::Prefs::getInt(PrefKeys::controls);
 }
 
 void GUIManager::startSubMethod() {
-    qb::catchAll([&] {
-        unlockLevels();
-        refreshGroupLocks();
-    });
+    qb::call(*this, &GUIManager::unlockLevels);
+    refreshGroupLocks();
 }
 
 // Focus keeps the clock it found: a menu frozen behind the first-run reward stays frozen when
 // focus returns. A second loss without a return in between keeps the first remembered scale.
 void GUIManager::onFocusChange(bool focused) {
-    qb::catchAll([&] {
-        qb::Audio::setPaused(!focused);
-        if (!focused) {
-            if (!scaleBeforeFocusLoss_) scaleBeforeFocusLoss_ = qb::Time::scale();
-            qb::Time::setScale(0);
-        } else if (scaleBeforeFocusLoss_) {
-            qb::Time::setScale(*scaleBeforeFocusLoss_);
-            scaleBeforeFocusLoss_.reset();
-        }
-    });
+    qb::Audio::setPaused(!focused);
+    if (!focused) {
+        if (!scaleBeforeFocusLoss_) scaleBeforeFocusLoss_ = qb::Time::scale();
+        qb::Time::setScale(0);
+    } else if (scaleBeforeFocusLoss_) {
+        qb::Time::setScale(*scaleBeforeFocusLoss_);
+        scaleBeforeFocusLoss_.reset();
+    }
 }
 
 void GUIManager::soundOn() {
-    qb::catchAll([&] {
-        qb::Prefs::setInt(PrefKeys::Sound, 1);
-        setSound();
-    });
+    qb::Prefs::setInt(PrefKeys::Sound, 1);
+    setSound();
 }
 
 void GUIManager::soundOff() {
-    qb::catchAll([&] {
-        qb::Prefs::setInt(PrefKeys::Sound, 0);
-        setSound();
-    });
+    qb::Prefs::setInt(PrefKeys::Sound, 0);
+    setSound();
 }
 
+// Not in the table: a step of its own, so its failure ends only this step and the caller goes on.
 void GUIManager::setSound() {
     qb::catchAll([&] {
         const int stored = qb::Prefs::getInt(PrefKeys::Sound);
@@ -103,19 +95,16 @@ void GUIManager::setSound() {
 }
 
 void GUIManager::SFXOn() {
-    qb::catchAll([&] {
-        qb::Prefs::setInt(PrefKeys::SFX, 1);
-        setSFX();
-    });
+    qb::Prefs::setInt(PrefKeys::SFX, 1);
+    setSFX();
 }
 
 void GUIManager::SFXOff() {
-    qb::catchAll([&] {
-        qb::Prefs::setInt(PrefKeys::SFX, 0);
-        setSFX();
-    });
+    qb::Prefs::setInt(PrefKeys::SFX, 0);
+    setSFX();
 }
 
+// Not in the table: a step of its own, so its failure ends only this step and the caller goes on.
 void GUIManager::setSFX() {
     qb::catchAll([&] {
         const int stored = qb::Prefs::getInt(PrefKeys::SFX);
@@ -126,13 +115,12 @@ void GUIManager::setSFX() {
 }
 
 void GUIManager::changeControls(int controlNum) {
-    qb::catchAll([&] {
-        controlNumber = controlNum;
-        qb::Prefs::setInt(PrefKeys::controls, controlNum);
-        check_controls_Highlight();
-    });
+    controlNumber = controlNum;
+    qb::Prefs::setInt(PrefKeys::controls, controlNum);
+    check_controls_Highlight();
 }
 
+// Not in the table: a step of its own, so its failure ends only this step and the caller goes on.
 void GUIManager::check_controls_Highlight() {
     qb::catchAll([&] {
         const int scheme = qb::Prefs::getInt(PrefKeys::controls);
@@ -142,45 +130,37 @@ void GUIManager::check_controls_Highlight() {
 }
 
 void GUIManager::SettingsPanelOpen() {
-    qb::catchAll([&] {
-        showPanels({{SettingPanel, true}, {mainPanel, false}});
-        GarageCamClose();
-        withAds(&Ads_Manager::ShowLargeBrivoBannerBR);
-    });
+    showPanels({{SettingPanel, true}, {mainPanel, false}});
+    qb::call(*this, &GUIManager::GarageCamClose);
+    withAds(&Ads_Manager::ShowLargeBrivoBannerBR);
 }
 
 void GUIManager::SettingsPanelClose() {
-    qb::catchAll([&] {
-        showPanels({{mainPanel, true}, {SettingPanel, false}});
-        GarageCamOPen();
-        withAds(&Ads_Manager::HideLargeBrivoBannerBR);
-    });
+    showPanels({{mainPanel, true}, {SettingPanel, false}});
+    qb::call(*this, &GUIManager::GarageCamOPen);
+    withAds(&Ads_Manager::HideLargeBrivoBannerBR);
 }
 
 void GUIManager::quit() {
-    qb::catchAll([&] {
-        showPanels({{quitPanel, true}, {mainPanel, false}});
-        GarageCamClose();
-        withAds(&Ads_Manager::ShowLargeBrivoBannerBR);
-    });
+    showPanels({{quitPanel, true}, {mainPanel, false}});
+    qb::call(*this, &GUIManager::GarageCamClose);
+    withAds(&Ads_Manager::ShowLargeBrivoBannerBR);
 }
 
 void GUIManager::closeQuit() {
-    qb::catchAll([&] {
-        showPanels({{mainPanel, true}, {quitPanel, false}});
-        GarageCamOPen();
-        withAds(&Ads_Manager::HideLargeBrivoBannerBR);
-    });
+    showPanels({{mainPanel, true}, {quitPanel, false}});
+    qb::call(*this, &GUIManager::GarageCamOPen);
+    withAds(&Ads_Manager::HideLargeBrivoBannerBR);
 }
 
 void GUIManager::quitGame() { qb::Application::quit(); }
 
 void GUIManager::GarageCamClose() {
-    qb::catchAll([&] { GarageCam.setActive(false); });
+    GarageCam.setActive(false);
 }
 
 void GUIManager::GarageCamOPen() {
-    qb::catchAll([&] { GarageCam.setActive(true); });
+    GarageCam.setActive(true);
 }
 
 void GUIManager::rateUs() { openStorePage(); }

@@ -5,7 +5,7 @@
 #include "game/shell/PrefKeys.h"
 
 #include "platform/Application.h"
-#include "platform/Failure.h"
+#include "platform/Call.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 
@@ -18,11 +18,11 @@ constexpr int kStartRewardCoins = 200;
 } // namespace
 
 void GUIManager::OpenStorePanel() {
-    qb::catchAll([&] { StorePanel.setActive(true); });
+    StorePanel.setActive(true);
 }
 
 void GUIManager::CloseStorePanel() {
-    qb::catchAll([&] { StorePanel.setActive(false); });
+    StorePanel.setActive(false);
 }
 
 void GUIManager::Store200Ad() { requestPack(VideoCondition::StoreReward200Coins); }
@@ -30,24 +30,22 @@ void GUIManager::Store500Ad() { requestPack(VideoCondition::StoreReward500Coins)
 void GUIManager::Store1000Ad() { requestPack(VideoCondition::StoreReward1000Coins); }
 
 void GUIManager::requestPack(VideoCondition pack) {
-    qb::catchAll([&] {
-        if (!qb::Application::internetReachable()) return;
-        Ads_Manager* ads = Ads_Manager::Instance.tryGet();
-        if (!ads) return;
-        ads->videoCondition = pack;
-        ads->ShowFelmoRewardedVideoAd();
-    });
+    if (!qb::Application::internetReachable()) return;
+    Ads_Manager* ads = Ads_Manager::Instance.tryGet();
+    if (!ads) return;
+    ads->videoCondition = pack;
+    qb::call(*ads, &Ads_Manager::ShowFelmoRewardedVideoAd);
 }
 
 // The ad manager pays through these, so each stops at its own failure.
 void GUIManager::Store200CoinsReward() {
-    qb::catchAll([&] { addCoins(200); });
+    addCoins(200);
 }
 void GUIManager::Store500CoinsReward() {
-    qb::catchAll([&] { addCoins(500); });
+    addCoins(500);
 }
 void GUIManager::Store1000CoinsReward() {
-    qb::catchAll([&] { addCoins(1000); });
+    addCoins(1000);
 }
 
 // A stored balance near the top of the range stops there instead of wrapping round.
@@ -59,11 +57,9 @@ void GUIManager::addCoins(int amount) {
 }
 
 void GUIManager::StartReward() {
-    qb::catchAll([&] {
-        qb::Time::setScale(1);
-        addCoins(kStartRewardCoins);
-        StartRewardPanel.setActive(false);
-        qb::Prefs::setInt(PrefKeys::PanelShown, 1);
-        qb::Prefs::flush();
-    });
+    qb::Time::setScale(1);
+    addCoins(kStartRewardCoins);
+    StartRewardPanel.setActive(false);
+    qb::Prefs::setInt(PrefKeys::PanelShown, 1);
+    qb::Prefs::flush();
 }

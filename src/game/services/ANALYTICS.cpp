@@ -2,7 +2,6 @@
 
 #include "game/shell/PrefKeys.h"
 
-#include "platform/Failure.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -32,7 +31,7 @@ void ANALYTICS::sendLevelEvent(std::string_view event) {
 }
 
 void ANALYTICS::levelStartAnalytics() {
-    qb::catchAll([] { sendLevelEvent("LevelStart"); });
+    sendLevelEvent("LevelStart");
 }
 
 void ANALYTICS::levelFailAnalytics() { sendLevelEvent("LevelFail"); }
@@ -40,7 +39,7 @@ void ANALYTICS::levelFailAnalytics() { sendLevelEvent("LevelFail"); }
 void ANALYTICS::levelCompleteAnalytics() { sendLevelEvent("LevelComplete"); }
 
 void ANALYTICS::reflect(qb::ClassBuilder<ANALYTICS>& c) {
-    c.operation("levelStartAnalytics", &ANALYTICS::levelStartAnalytics, {.catchAll = true});
+    c.operation("levelStartAnalytics", &ANALYTICS::levelStartAnalytics, qb::kCatchAll);
     c.operation("levelFailAnalytics", &ANALYTICS::levelFailAnalytics);
     c.operation("levelCompleteAnalytics", &ANALYTICS::levelCompleteAnalytics);
     c.instance(&ANALYTICS::instance);

@@ -3,12 +3,11 @@
 #include "game/shell/StoreLink.h"
 
 #include "platform/AndroidBridge.h"
-#include "platform/Failure.h"
 
 ShareBtn::ShareBtn() : body(storeDetailsLink()) {}
 
 void ShareBtn::OnAndroidTextSharingClick() {
-    qb::catchAll([this] { startRoutine(ShareAndroidText()); });
+    startRoutine(ShareAndroidText());
 }
 
 // No guard: a failing bridge call ends the routine there and the engine logs it.
@@ -27,5 +26,5 @@ qb::Routine ShareBtn::ShareAndroidText() {
 }
 
 void ShareBtn::reflect(qb::ClassBuilder<ShareBtn>& c) {
-    c.operation("OnAndroidTextSharingClick", &ShareBtn::OnAndroidTextSharingClick, {.catchAll = true});
+    c.operation("OnAndroidTextSharingClick", &ShareBtn::OnAndroidTextSharingClick, qb::kCatchAll);
 }

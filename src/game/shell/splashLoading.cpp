@@ -19,5 +19,5 @@ void splashLoading::onFirstFrame() {
 void splashLoading::loadScene() { qb::Scenes::loadInBackground("MainMenu"); }
 
 void splashLoading::reflect(qb::ClassBuilder<splashLoading>& c) {
-    c.operation("loadScene", &splashLoading::loadScene, {.isPublic = false});
+    c.operation("loadScene", &splashLoading::loadScene, qb::kPrivate);
 }

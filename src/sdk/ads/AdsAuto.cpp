@@ -59,7 +59,10 @@ void AdsStandIn::present(const std::shared_ptr<Ads::AdObject>& ad) {
     }
     emit(ad, {.kind = AdEventKind::Presented});
     emit(ad, {.kind = AdEventKind::Impression});
-    emit(ad, {.kind = AdEventKind::Paid, .value = kPaidValue});
+    // Filled in two steps: GCC 12 takes the one-line temporary's unset reward for a read.
+    AdEvent paid{.kind = AdEventKind::Paid};
+    paid.value = kPaidValue;
+    emit(ad, paid);
 }
 
 void AdsStandIn::startTimer(const std::shared_ptr<Ads::AdObject>& target, bool closes) {

@@ -24,8 +24,12 @@ void checkUnitId(std::string_view unitId) {
 
 std::shared_ptr<AdObject> make(AdFormat format, std::string_view unitId, std::string_view placement = "") {
     checkUnitId(unitId);
-    std::string entry = std::string(formatName(format)) + ".create";
-    if (!placement.empty()) entry += " " + std::string(placement);
+    std::string entry(formatName(format));
+    entry += ".create";
+    if (!placement.empty()) {
+        entry += ' ';
+        entry += placement;
+    }
     return adsStandIn().create(format, unitId, std::move(entry));
 }
 

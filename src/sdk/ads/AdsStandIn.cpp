@@ -21,8 +21,14 @@ constexpr std::array<std::string_view, 7> kPlacements{"top",         "bottom",  
 } // namespace
 
 std::string callEntry(const Ads::AdObject& ad, std::string_view action) {
-    std::string text = std::string(formatName(ad.format)) + "." + std::string(action);
-    if (ad.format == AdFormat::Banner) text += " " + std::string(placementName(ad.position));
+    // Appended piece by piece: GCC 12 misreads `"." + std::string` as an overlapping copy.
+    std::string text(formatName(ad.format));
+    text += '.';
+    text += action;
+    if (ad.format == AdFormat::Banner) {
+        text += ' ';
+        text += placementName(ad.position);
+    }
     return text;
 }
 
