@@ -1,6 +1,5 @@
 #include "game/field/AnimalWander.h"
 
-#include "platform/Failure.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 
@@ -32,45 +31,41 @@ qb::Vec3 inParentFrame(qb::SceneObject animal, qb::Vec3 world) {
 // Each animal draws its own spots, seeded by where it was placed, so a level plays the same
 // every time.
 void AnimalWander::onFirstFrame() {
-    qb::catchAll([&] {
-        const qb::Vec3 at = sceneObject().localPosition();
-        seed_ = std::bit_cast<std::uint32_t>(at.x) * 2654435761u ^ std::bit_cast<std::uint32_t>(at.z) * 40503u;
-        if (seed_ == 0) seed_ = 1;
-        spot_ = at;
-        pause_ = kLeastPause * random01();
-    });
+    const qb::Vec3 at = sceneObject().localPosition();
+    seed_ = std::bit_cast<std::uint32_t>(at.x) * 2654435761u ^ std::bit_cast<std::uint32_t>(at.z) * 40503u;
+    if (seed_ == 0) seed_ = 1;
+    spot_ = at;
+    pause_ = kLeastPause * random01();
 }
 
 void AnimalWander::onEveryFrame() {
-    qb::catchAll([&] {
-        const float dt = qb::Time::delta();
-        if (dt <= 0) return;
-        qb::SceneObject self = sceneObject();
-        if (auto* box = self.tryGet<qb::BoxCollider>(); box && !box->enabled) return;
+    const float dt = qb::Time::delta();
+    if (dt <= 0) return;
+    qb::SceneObject self = sceneObject();
+    if (auto* box = self.tryGet<qb::BoxCollider>(); box && !box->enabled) return;
 
-        const qb::Vec3 at = self.localPosition();
-        qb::Vec3 direction;
-        float speed = fleeSpeed;
-        if (!fleeDirection(at, direction)) {
-            if (pause_ > 0) {
-                pause_ -= dt;
-                return;
-            }
-            const qb::Vec3 toSpot{spot_.x - at.x, 0, spot_.z - at.z};
-            const float distance = flatLength(toSpot);
-            if (distance < kArrived) {
-                pickSpot(at);
-                return;
-            }
-            direction = toSpot * (1 / distance);
-            speed = std::min(walkSpeed, distance / dt);
+    const qb::Vec3 at = self.localPosition();
+    qb::Vec3 direction;
+    float speed = fleeSpeed;
+    if (!fleeDirection(at, direction)) {
+        if (pause_ > 0) {
+            pause_ -= dt;
+            return;
         }
-        const qb::Vec3 next = keptInPen({at.x + direction.x * speed * dt, at.y, at.z + direction.z * speed * dt});
-        if (next == at) return;
-        self.setLocalPosition(next);
-        const qb::Vec3 euler = self.localEulerAngles();
-        self.setLocalEulerAngles({euler.x, std::atan2(direction.x, direction.z) * kRadToDeg, euler.z});
-    });
+        const qb::Vec3 toSpot{spot_.x - at.x, 0, spot_.z - at.z};
+        const float distance = flatLength(toSpot);
+        if (distance < kArrived) {
+            pickSpot(at);
+            return;
+        }
+        direction = toSpot * (1 / distance);
+        speed = std::min(walkSpeed, distance / dt);
+    }
+    const qb::Vec3 next = keptInPen({at.x + direction.x * speed * dt, at.y, at.z + direction.z * speed * dt});
+    if (next == at) return;
+    self.setLocalPosition(next);
+    const qb::Vec3 euler = self.localEulerAngles();
+    self.setLocalEulerAngles({euler.x, std::atan2(direction.x, direction.z) * kRadToDeg, euler.z});
 }
 
 // Straight away from the chaser while it is near and about; false otherwise.
@@ -118,4 +113,5 @@ void AnimalWander::reflect(qb::ClassBuilder<AnimalWander>& c) {
     c.field("walkSpeed", &AnimalWander::walkSpeed);
     c.field("fleeSpeed", &AnimalWander::fleeSpeed);
     c.field("fleeRadius", &AnimalWander::fleeRadius);
+    c.hooks({.catchAll = true});
 }
