@@ -32,7 +32,7 @@ std::optional<ToolReach> toolOf(SceneObject body, const Pose& pose) {
         SceneObject part(id);
         if (found || part == body || !part.activeInHierarchy()) return;
         auto* collider = part.tryGet<Collider>();
-        if (!collider || !collider->enabled || !collider->isTrigger) return;
+        if (!collider || !collider->enabled() || !collider->isTrigger) return;
         if (auto box = colliderBox(part)) {
             const P2 along = facing(pose.heading);
             found = ToolReach{(box->center - pose.at).dot(along), box->reach(facing(pose.heading + 90)), box->reach(along)};

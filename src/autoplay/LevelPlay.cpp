@@ -90,7 +90,7 @@ bool LevelPlay::held() const { return cab_ && cab_->body.alive() && cab_->body.a
 int LevelPlay::patchesWorked() const {
     return static_cast<int>(std::count_if(patches_.begin(), patches_.end(), [](SceneObject patch) {
         auto* collider = patch ? patch.tryGet<Collider>() : nullptr;
-        return collider && !collider->enabled;
+        return collider && !collider->enabled();
     }));
 }
 

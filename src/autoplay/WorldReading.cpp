@@ -40,12 +40,12 @@ std::optional<GroundBox> colliderBox(SceneObject object) {
 bool touchable(SceneObject object) {
     if (!object || !object.activeInHierarchy()) return false;
     auto* collider = object.tryGet<Collider>();
-    return collider && collider->enabled;
+    return collider && collider->enabled();
 }
 
 bool standingSolid(SceneObject object) {
     auto* collider = object.tryGet<Collider>();
-    return collider && collider->enabled && !collider->isTrigger && !onMovingBody(object);
+    return collider && collider->enabled() && !collider->isTrigger && !onMovingBody(object);
 }
 
 } // namespace qb::autoplay

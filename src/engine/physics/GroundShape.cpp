@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace qb {
 namespace {
@@ -17,7 +16,6 @@ constexpr float kLargest = 10000;       // half extent or radius
 constexpr float kSmallest = 0.01f;      // thinner shapes are thickened to this
 constexpr float kPoseTolerance = 1e-4f;
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 bool usable(float v, float limit) { return std::isfinite(v) && std::fabs(v) <= limit; }
 bool usable(const b2Vec2& v, float limit) { return usable(v.x, limit) && usable(v.y, limit); }
@@ -46,16 +44,18 @@ float angleToYaw(float angle) {
 }
 
 std::optional<GroundPose> groundPose(const World& world, ObjectId id) {
-    GroundPose pose{ground(world.worldPosition(id)), yawToAngle(world.worldRotation(id).toEuler().y)};
+    const WorldPose& at = world.worldPose(id);
+    GroundPose pose{ground(at.position), yawToAngle(at.rotation.toEuler().y)};
     if (!usable(pose.position, kFarthest) || !std::isfinite(pose.angle)) return std::nullopt;
     return pose;
 }
 
 std::optional<GroundShape> groundShape(const World& world, ObjectId owner, const Collider& collider,
                                        const GroundPose& body, std::string& problem) {
-    const Vec3 position = world.worldPosition(owner);
-    const Quat rotation = world.worldRotation(owner);
-    const Vec3 scale = world.worldScale(owner);
+    const WorldPose& at = world.worldPose(owner);
+    const Vec3& position = at.position;
+    const Quat& rotation = at.rotation;
+    const Vec3& scale = at.scale;
     auto scaled = [&](const Vec3& v) { return Vec3{v.x * scale.x, v.y * scale.y, v.z * scale.z}; };
 
     GroundShape shape;
