@@ -82,7 +82,7 @@ TEST_F(AnimalWanderTest, StandsStillWhenCaughtWhileFrozenOrWithTheChaserAway) {
     };
     const Case cases[] = {
         {"time frozen", [&] { engine->setTimeScale(0); }},
-        {"caught", [&] { engine->setTimeScale(1); sheep_.get<qb::BoxCollider>().enabled = false; }},
+        {"caught", [&] { engine->setTimeScale(1); sheep_.get<qb::BoxCollider>().setEnabled(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,7 +92,7 @@ TEST_F(AnimalWanderTest, StandsStillWhenCaughtWhileFrozenOrWithTheChaserAway) {
         EXPECT_EQ(at(), before);
     }
     // A chaser gone from the scene is no threat: it goes back to its ambling.
-    sheep_.get<qb::BoxCollider>().enabled = true;
+    sheep_.get<qb::BoxCollider>().setEnabled(true);
     chaser_.setActive(false);
     const qb::Vec3 before = at();
     seconds(0.5);

@@ -102,14 +102,14 @@ public:
         return true;
     }
     // Drives at a creature until the trailer behind has taken it (its collider goes off, then it
-    // goes): over
-    // it, backing round when it is beside the tractor and too close to turn to, and back off a
-    // fence the tractor has run into.
+    // goes): over it, backing round when it is beside the tractor and too close to turn to, and
+    // back off a fence the tractor has run into.
     bool chase(const std::string& creature) {
         int stuck = 0;
         for (int step = 0; step < 3000; ++step) {
-            const nlohmann::nlohmann::json seen = game_.send("get " + creature);
-            if (!seen.value("ok", false) || !seen.value("collider", false)) return true;   // taken, perhaps on the way to another
+            const nlohmann::json seen = game_.send("get " + creature);
+            // Taken, perhaps on the way to another.
+            if (!seen.value("ok", false) || !seen.value("collider", false)) return true;
             const Point target{seen["position"][0].get<float>() - origin_.x, seen["position"][2].get<float>() - origin_.z};
             const Point was = here_;
             const float error = wrap(std::atan2(target.x - here_.x, target.z - here_.z) * kRadToDeg - heading_);
@@ -127,7 +127,8 @@ public:
     // The points of a course's racing line, in the level's frame.
     std::vector<Point> racingLine(int level) {
         const std::string line = "\"Levels/Level " + std::to_string(level) + "/Course/Racing line\"";
-        const int count = game_.ok("get " + line)["children"].get<int>();
+        const nlohmann::json group = game_.ok("get " + line);
+        const int count = group["children"].get<int>();
         std::vector<Point> points;
         for (int i = 0; i < count; ++i) points.push_back(place(line + "/[" + std::to_string(i) + "]"));
         return points;

@@ -42,7 +42,7 @@ void AnimalWander::onEveryFrame() {
     const float dt = qb::Time::delta();
     if (dt <= 0) return;
     qb::SceneObject self = sceneObject();
-    if (auto* box = self.tryGet<qb::BoxCollider>(); box && !box->enabled) return;
+    if (auto* box = self.tryGet<qb::BoxCollider>(); box && !box->enabled()) return;
 
     const qb::Vec3 at = self.localPosition();
     qb::Vec3 direction;
