@@ -6,7 +6,6 @@
 
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "frontend/Frontend.h"
 #include "frontend/SceneFrame.h"
 #include "game/GameClasses.h"
@@ -62,8 +61,7 @@ FirstFrame drawFirstFrame(int level, const std::filesystem::path& folder) {
     options.userDir = player.path();
     options.echoLog = false;
     qb::Engine engine(classes, options);
-    qb::PhysicsWorld physics(engine);
-    qb::VehiclePackage vehicles(engine, physics);
+    auto& vehicles = engine.part<qb::VehiclePackage>();
     engine.prefs().setInt("levelNumber", level);
     engine.requestLoad("GamePlay");
     engine.runFrame(kStep);

@@ -5,7 +5,6 @@
 
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
-#include "engine/physics/PhysicsWorld.h"
 
 #include "sdk/vehicle/VehiclePackage.h"
 
@@ -33,8 +32,7 @@ void openLevel(Engine& engine, int level) {
 
 int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     Engine engine(classes, engineOptions(options));
-    PhysicsWorld physics(engine);
-    VehiclePackage vehicles(engine, physics);
+    engine.part<VehiclePackage>();   // and the physics world it drives on
     FrontendOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;

@@ -22,7 +22,7 @@ void StartEnemies::showLeft() {
 void StartEnemies::reflect(qb::ClassBuilder<StartEnemies>& c) {
     c.field("Enemy", &StartEnemies::Enemy);
     c.field("EnemyLeft", &StartEnemies::EnemyLeft);
-    c.staticField("EnemyCount", &StartEnemies::EnemyCount);
+    c.staticField<&StartEnemies::EnemyCount>("EnemyCount");
     c.instance(&StartEnemies::instance);
     c.hooks({.catchAll = true});
 }

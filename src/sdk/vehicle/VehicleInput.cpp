@@ -27,16 +27,14 @@ struct Finger {
     float turn = 0;        // -1..1
 };
 
+// Kept by the running engine: a run starts with nothing held.
 struct Held {
     DriveAxes keys;
     std::vector<Finger> fingers;
     float tilt = 0;
 };
 
-Held& held() {
-    static Held state;
-    return state;
-}
+Held& held() { return Engine::current().part<Held>(); }
 
 float unit(float value, float low) { return std::isfinite(value) ? std::clamp(value, low, 1.0f) : 0.0f; }
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -60,16 +58,13 @@ void setKeys(DriveAxes keys) {
     held().keys = {unit(keys.throttle, 0), unit(keys.brake, 0), unit(keys.steer, -1)};
 }
 
-void touchDown(int finger, Vec2 point) {
+void hold(int finger, ObjectId control, Vec2 point) {
     touchUp(finger);
-    if (!Engine::running() || !finite(point)) return;
-    Engine& engine = Engine::current();
-    auto reached = engine.ui().hit(point);
-    if (!reached) return;
-    const auto* control = SceneObject(*reached).tryGet<DriveControl>();
-    if (!control) return;
-    const Vec2 center = engine.ui().rectOf(*reached).center();
-    Finger taken{.id = finger, .control = *reached, .role = control->role, .wheelCenter = center,
+    if (!finite(point) || !SceneObject(control).alive()) return;
+    const auto* drive = SceneObject(control).tryGet<DriveControl>();
+    if (!drive) return;
+    const Vec2 center = Engine::current().ui().rectOf(control).center();
+    Finger taken{.id = finger, .control = control, .role = drive->role, .wheelCenter = center,
                  .grabAngle = angleAround(center, point), .turn = 0};
     held().fingers.push_back(taken);
 }
