@@ -99,8 +99,8 @@ TEST_F(LevelManagerTest, TheFirstDrivingInputOfAnyKindLetsTheHeldTractorGo) {
         {"a steering key alone", 1, [] { qb::VehicleInput::setKeys({.steer = -1}); }},
         {"the brake key", 2, [] { qb::VehicleInput::setKeys({.brake = 1}); }},
         {"tilt", 2, [] { qb::VehicleInput::setTilt(0.5f); }},
-        {"a finger down on the gas pedal", 0, [this] { qb::VehicleInput::touchDown(1, centreOf("Controls/GasBtn")); }},
-        {"a finger holding the wheel still", 1, [this] { qb::VehicleInput::touchDown(1, centreOf("Controls/Wheel")); }},
+        {"a finger down on the gas pedal", 0, [this] { qb::VehicleInput::hold(1, at("Controls/GasBtn").id(), centreOf("Controls/GasBtn")); }},
+        {"a finger holding the wheel still", 1, [this] { qb::VehicleInput::hold(1, at("Controls/Wheel").id(), centreOf("Controls/Wheel")); }},
     };
     writeSceneWithPedals();
     for (const Row& row : rows) {
