@@ -5,27 +5,46 @@ file(GLOB_RECURSE QB_SDK_SOURCES CONFIGURE_DEPENDS src/sdk/*.cpp)
 file(GLOB_RECURSE QB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 file(GLOB_RECURSE QB_DRIVER_SOURCES CONFIGURE_DEPENDS src/driver/*.cpp)
 
+# The build holds the line: game code is compiled against include roots that hold src/platform
+# and src/game alone (links into the source tree), so an engine or stand-in header is not found.
+set(QB_LAYER_ROOTS ${CMAKE_CURRENT_BINARY_DIR}/layers)
+foreach(layer platform game)
+  file(MAKE_DIRECTORY ${QB_LAYER_ROOTS}/${layer})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/src/${layer} ${QB_LAYER_ROOTS}/${layer}/${layer} SYMBOLIC)
+endforeach()
+
 # Physics on the ground plane (src/engine/physics) runs on Box2D.
 find_package(box2d 2.4 REQUIRED)
 
-add_library(qb_engine STATIC ${QB_ENGINE_SOURCES} ${QB_SDK_SOURCES})
+add_library(qb_engine STATIC ${QB_ENGINE_SOURCES})
 target_include_directories(qb_engine PUBLIC src)
 target_link_libraries(qb_engine PUBLIC nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads box2d::box2d)
 target_compile_definitions(qb_engine PUBLIC QB_SOURCE_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                             QB_INSTALL_DATA_DIR="${CMAKE_INSTALL_PREFIX}/share/quellbrook")
 
+# The stand-ins for the vehicle package and the ads, analytics and platform-bridge SDKs.
+add_library(qb_sdk STATIC ${QB_SDK_SOURCES})
+target_link_libraries(qb_sdk PUBLIC qb_engine)
+
+# What game code may use: the declarations in src/platform, implemented by the engine and the
+# stand-ins, which are linked but not seen.
+add_library(qb_platform INTERFACE)
+target_include_directories(qb_platform INTERFACE ${QB_LAYER_ROOTS}/platform)
+target_link_libraries(qb_platform INTERFACE nlohmann_json::nlohmann_json $<LINK_ONLY:qb_sdk> $<LINK_ONLY:qb_engine>)
+
 add_library(qb_game STATIC ${QB_GAME_SOURCES})
-target_link_libraries(qb_game PUBLIC qb_engine)
+target_include_directories(qb_game PUBLIC ${QB_LAYER_ROOTS}/game)
+target_link_libraries(qb_game PUBLIC qb_platform)
 
 add_library(qb_driver STATIC ${QB_DRIVER_SOURCES})
-target_link_libraries(qb_driver PUBLIC qb_engine)
+target_link_libraries(qb_driver PUBLIC qb_engine qb_sdk)
 
 # The window front end: SDL2 and OpenGL, linked only into the game binary and the tests.
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED)
 file(GLOB QB_FRONTEND_SOURCES CONFIGURE_DEPENDS src/frontend/*.cpp)
 add_library(qb_frontend STATIC ${QB_FRONTEND_SOURCES})
-target_link_libraries(qb_frontend PUBLIC qb_engine SDL2::SDL2 OpenGL::GL)
+target_link_libraries(qb_frontend PUBLIC qb_engine qb_sdk SDL2::SDL2 OpenGL::GL)
 
 file(GLOB QB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 add_executable(quellbrook src/main.cpp ${QB_APP_SOURCES})
@@ -47,6 +66,14 @@ if(QB_TESTS)
   add_dependencies(qb_tests quellbrook)
   gtest_discover_tests(qb_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   add_test(NAME layering COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/check-layering.sh ${CMAKE_CURRENT_SOURCE_DIR})
+  # A game file that includes an engine header, built as game code is: it must fail, and for
+  # that reason.
+  add_library(qb_layer_probe OBJECT EXCLUDE_FROM_ALL tests/layering/GameIncludesEngine.cpp)
+  target_link_libraries(qb_layer_probe PRIVATE qb_game)
+  add_test(NAME layering.GameCodeCannotIncludeTheEngine
+           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_CURRENT_BINARY_DIR} --target qb_layer_probe)
+  set_tests_properties(layering.GameCodeCannotIncludeTheEngine PROPERTIES
+                       PASS_REGULAR_EXPRESSION "engine/World.h: No such file or directory")
 endif()
 
 if(QB_BENCH)
