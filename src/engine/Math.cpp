@@ -1,12 +1,8 @@
 #include "platform/Math.h"
 
-#include <numbers>
 
 namespace qb {
 namespace {
-
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 Quat axisAngle(float ax, float ay, float az, float degrees) {
     float half = degrees * kDegToRad * 0.5f;

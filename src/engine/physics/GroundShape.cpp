@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace qb {
 namespace {
@@ -17,7 +16,6 @@ constexpr float kLargest = 10000;       // half extent or radius
 constexpr float kSmallest = 0.01f;      // thinner shapes are thickened to this
 constexpr float kPoseTolerance = 1e-4f;
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 bool usable(float v, float limit) { return std::isfinite(v) && std::fabs(v) <= limit; }
 bool usable(const b2Vec2& v, float limit) { return usable(v.x, limit) && usable(v.y, limit); }

@@ -3,14 +3,12 @@
 #include "platform/SceneObject.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace qb {
 namespace {
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 

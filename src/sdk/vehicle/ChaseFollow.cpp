@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace qb {
 namespace {
@@ -17,8 +16,6 @@ constexpr float kSnapDistance = 25;     // a vehicle that jumps further was put 
 constexpr float kLookHeight = 1;        // looks at this point above the vehicle's origin
 constexpr float kFocusMargin = 1.5f;    // room around the vehicle and its tool
 constexpr float kNearest = 6, kFarthest = 60;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 constexpr float kFarthestSetting = 1000;
 

@@ -7,14 +7,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <numbers>
 
 namespace qb {
 namespace {
 
 VehiclePackage* installed = nullptr;
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 Vec2 headingVector(float degrees) { return {std::sin(degrees * kDegToRad), std::cos(degrees * kDegToRad)}; }
 
