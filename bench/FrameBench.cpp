@@ -40,7 +40,7 @@ struct BigScene {
                 engine->addBehaviour(id, "Spinner");
             } else if (i < activeBehaviours + inactiveBehaviours) {
                 engine->addBehaviour(id, "Spinner");
-                world.get(id).activeSelf = false;
+                world.setActiveSelf(id, false);
             }
         }
         for (qb::ObjectId root : std::vector<qb::ObjectId>(world.roots())) engine->createBehaviours(root);

@@ -40,14 +40,14 @@ struct FieldScene {
         engine = std::make_unique<qb::Engine>(classes, options);
         qb::World& world = engine->world();
         qb::ObjectId camera = world.create("MainCamera");
-        world.get(camera).localPosition = {-5, 6, -12};
-        world.get(camera).localRotation = qb::Quat::fromEuler({14, 20, 0});
+        world.setLocalPosition(camera, {-5, 6, -12});
+        world.setLocalRotation(camera, qb::Quat::fromEuler({14, 20, 0}));
         qb::SceneObject(camera).add<qb::Camera>();
         qb::ObjectId row;
         for (int i = 0; i < patches; ++i) {
             if (i % 100 == 0) row = world.create("Row");
             qb::ObjectId patch = world.create("Patch", row);
-            world.get(patch).localPosition = {static_cast<float>(i % 100) * 1.5f, 0, static_cast<float>(i / 100) * 1.5f};
+            world.setLocalPosition(patch, {static_cast<float>(i % 100) * 1.5f, 0, static_cast<float>(i / 100) * 1.5f});
             auto& look = qb::SceneObject(patch).add<qb::Look>();
             look.shapes.push_back(shape(qb::Shape::Kind::Plane, {1.4f, 1, 1.4f}));
             if (i % 4 == 0) look.shapes.push_back(shape(qb::Shape::Kind::Box, {0.3f, 0.6f, 0.3f}));

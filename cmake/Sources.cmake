@@ -4,6 +4,7 @@ file(GLOB_RECURSE QB_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 file(GLOB_RECURSE QB_SDK_SOURCES CONFIGURE_DEPENDS src/sdk/*.cpp)
 file(GLOB_RECURSE QB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 file(GLOB_RECURSE QB_DRIVER_SOURCES CONFIGURE_DEPENDS src/driver/*.cpp)
+file(GLOB_RECURSE QB_AUTOPLAY_SOURCES CONFIGURE_DEPENDS src/autoplay/*.cpp)
 
 # The build holds the line: game code is compiled against include roots that hold src/platform
 # and src/game alone (links into the source tree), so an engine or stand-in header is not found.
@@ -39,6 +40,10 @@ target_link_libraries(qb_game PUBLIC qb_platform)
 add_library(qb_driver STATIC ${QB_DRIVER_SOURCES})
 target_link_libraries(qb_driver PUBLIC qb_engine qb_sdk)
 
+# The built-in player sees what a player sees: the engine side only, never game code.
+add_library(qb_autoplay STATIC ${QB_AUTOPLAY_SOURCES})
+target_link_libraries(qb_autoplay PUBLIC qb_engine qb_sdk)
+
 # The window front end: SDL2 and OpenGL, linked only into the game binary and the tests.
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED)
@@ -48,7 +53,7 @@ target_link_libraries(qb_frontend PUBLIC qb_engine qb_sdk SDL2::SDL2 OpenGL::GL)
 
 file(GLOB QB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 add_executable(quellbrook src/main.cpp ${QB_APP_SOURCES})
-target_link_libraries(quellbrook PRIVATE qb_game qb_driver qb_frontend)
+target_link_libraries(quellbrook PRIVATE qb_game qb_driver qb_autoplay qb_frontend)
 
 install(TARGETS quellbrook RUNTIME DESTINATION bin)
 install(DIRECTORY data/ DESTINATION share/quellbrook)
@@ -60,7 +65,7 @@ if(QB_TESTS)
   file(GLOB QB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
   add_executable(qb_tests ${QB_TEST_SOURCES})
   target_include_directories(qb_tests PRIVATE tests)
-  target_link_libraries(qb_tests PRIVATE qb_game qb_driver qb_frontend GTest::gmock GTest::gtest_main)
+  target_link_libraries(qb_tests PRIVATE qb_game qb_driver qb_autoplay qb_frontend GTest::gmock GTest::gtest_main)
   target_compile_definitions(qb_tests PRIVATE QB_BINARY="$<TARGET_FILE:quellbrook>"
                                               QB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   add_dependencies(qb_tests quellbrook)

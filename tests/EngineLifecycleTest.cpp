@@ -25,7 +25,7 @@ TEST_F(Lifecycle, InactiveObjectIsCreatedWhenItFirstBecomesActive) {
     ObjectId parent = make("Parent");
     ObjectId child = make("Child", parent);
     probe(child, "child");
-    engine->world().get(parent).activeSelf = false;
+    engine->world().setActiveSelf(parent, false);
     engine->createBehaviours(parent);
     frames(3);
     EXPECT_TRUE(journal.lines.empty()) << "an inactive object gets no calls";
@@ -128,9 +128,9 @@ TEST_F(Lifecycle, TriggersReachBothSidesOnlyWithEnabledCollidersOnActiveObjects)
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"tool create", "patch create", "tool enter Patch", "patch enter Tool"}));
 
     journal.lines.clear();
-    object(patch).get<qb::BoxCollider>().enabled = false;
+    object(patch).get<qb::BoxCollider>().setEnabled(false);
     EXPECT_FALSE(engine->deliverTrigger(qb::TriggerKind::Stay, tool, patch));
-    object(patch).get<qb::BoxCollider>().enabled = true;
+    object(patch).get<qb::BoxCollider>().setEnabled(true);
     object(patch).setActive(false);
     EXPECT_FALSE(engine->deliverTrigger(qb::TriggerKind::Leave, tool, patch));
     EXPECT_TRUE(journal.lines.empty());

@@ -103,7 +103,7 @@ protected:
     }
     static bool trigger(qb::SceneObject object) {
         auto* collider = object.tryGet<qb::Collider>();
-        return collider && collider->enabled && collider->isTrigger;
+        return collider && collider->enabled() && collider->isTrigger;
     }
     void press(qb::SceneObject button) {
         ASSERT_TRUE(engine->ui().clickable(button.id())) << button.name();
@@ -176,7 +176,7 @@ void GamePlayLevelContentTest::expectContent(int n) {
         EXPECT_EQ(enemy.size(), creatures.size());
         for (qb::SceneObject creature : creatures) {
             EXPECT_NE(std::find(enemy.begin(), enemy.end(), creature), enemy.end()) << creature.name();
-            EXPECT_TRUE(creature.get<qb::BoxCollider>().enabled);
+            EXPECT_TRUE(creature.get<qb::BoxCollider>().enabled());
             const auto& states = creature.child(0).get<qb::Animator>().states;
             EXPECT_NE(std::find(states.begin(), states.end(), "Die"), states.end());
         }

@@ -48,7 +48,7 @@ TEST_F(KillAnimalsTest, ThreeCreaturesCompleteFiveSecondsAfterTheThirdIsTouched)
     EXPECT_EQ(StartEnemies::EnemyCount, 3);
     EXPECT_EQ(StartEnemies::instance->Enemy.size(), 3);
     touch("Herd/Sheep 1");
-    EXPECT_FALSE(sheep(1).get<qb::BoxCollider>().enabled);
+    EXPECT_FALSE(sheep(1).get<qb::BoxCollider>().enabled());
     seconds(0.5);
     touch("Herd/Sheep 2");
     seconds(0.4);
@@ -133,7 +133,7 @@ TEST_F(KillAnimalsTest, CreaturesThatCannotBeTakenOrCountedStay) {
         EXPECT_TRUE(at("Stray").alive());
         EXPECT_EQ(StartEnemies::EnemyCount, 1);
         if (row.shape.box) {
-            EXPECT_EQ(at("Stray").get<qb::BoxCollider>().enabled, !row.taken);
+            EXPECT_EQ(at("Stray").get<qb::BoxCollider>().enabled(), !row.taken);
         }
         EXPECT_EQ(logged(qb::LogLevel::Error, "KillAnimals routine"), row.logsError);
     }

@@ -1,6 +1,7 @@
 // Real contacts on the ground plane: the order of trigger events, what ends a contact without a
 // leave, handlers that change the world mid-step, the kinematic hold, shapes of a body's
-// children, still shapes that appear or move, and data the world cannot hold.
+// children, still shapes that appear or move, what comes to take part mid-play, and data the
+// world cannot hold.
 #include "support/PhysicsFixture.h"
 
 #include "platform/Physics.h"
@@ -74,8 +75,8 @@ TEST_F(PhysicsWorldTest, DisablingDeactivatingOrDestroyingEndsContactsWithoutALe
     };
     auto collider = [this](std::string_view name) -> qb::Collider& { return at(name).get<qb::Collider>(); };
     const std::vector<Row> rows = {
-        {"the pad's collider disabled", [&] { collider("Pad").enabled = false; }, [&] { collider("Pad").enabled = true; }},
-        {"the cart's collider disabled", [&] { collider("Cart").enabled = false; }, [&] { collider("Cart").enabled = true; }},
+        {"the pad's collider disabled", [&] { collider("Pad").setEnabled(false); }, [&] { collider("Pad").setEnabled(true); }},
+        {"the cart's collider disabled", [&] { collider("Cart").setEnabled(false); }, [&] { collider("Cart").setEnabled(true); }},
         {"the pad deactivated", [this] { at("Pad").setActive(false); }, [this] { at("Pad").setActive(true); }},
         {"the cart deactivated", [this] { at("Cart").setActive(false); }, [this] { at("Cart").setActive(true); }},
         {"the pad destroyed", [this] { at("Pad").destroy(); }, {}},
@@ -180,6 +181,30 @@ TEST_F(PhysicsWorldTest, StillShapesThatAppearOrArriveAreFound) {
         if (std::ranges::count(contacts(), std::string("sign enter Cart")) > 0) found = i;
     }
     EXPECT_GE(found, 0);
+}
+
+TEST_F(PhysicsWorldTest, WhatComesToTakePartMidPlayTouchesAtTheNextStep) {
+    struct Row {
+        std::string what;
+        std::function<void()> change;
+        std::string contact;
+    };
+    const std::vector<Row> rows = {
+        {"a collider added to an object already there",
+         [this] { at("Bare").add<qb::SphereCollider>().isTrigger = true; }, "bare enter Cart"},
+        {"a level switched on", [this] { at("Level").setActive(true); }, "gate enter Cart"},
+        {"an object taken out of a level that is off", [this] { at("Level/Post").setParent({}); }, "post enter Cart"},
+        // Under the cart, ten ahead of it: one of its shapes, on the coin.
+        {"an object hung under a body", [this] { at("Level/Post").setParent(at("Cart")); }, "post enter Coin"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        open("Contacts");
+        cartOnPad();
+        row.change();
+        steps(1);
+        EXPECT_THAT(contacts(), Contains(row.contact));
+    }
 }
 
 TEST_F(PhysicsWorldTest, ShapesTheWorldCannotHoldAreLoggedOnceAndLeaveTheRestWorking) {

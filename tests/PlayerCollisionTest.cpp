@@ -28,7 +28,7 @@ TEST_F(PlayerCollisionTest, ACoinIsCreditedOnceAndGoneSevenTenthsOfASecondLater)
     EXPECT_EQ(sounds("Coin"), std::vector<std::string>{"coin_chime"});
     EXPECT_EQ(balance(), 100);
     EXPECT_EQ(game().LevelCoins, 100);
-    EXPECT_FALSE(at("Coin").get<qb::BoxCollider>().enabled);
+    EXPECT_FALSE(at("Coin").get<qb::BoxCollider>().enabled());
 
     seconds(0.3);
     EXPECT_FALSE(enter(tractor(), at("Coin")));
@@ -48,7 +48,7 @@ TEST_F(PlayerCollisionTest, ACoinWithoutAnAudioSourceIsNeitherCreditedNorRemoved
     seconds(1);
     EXPECT_TRUE(enter(tractor(), at("Coin")));
     EXPECT_EQ(balance(), 0);
-    EXPECT_TRUE(at("Coin").get<qb::BoxCollider>().enabled);
+    EXPECT_TRUE(at("Coin").get<qb::BoxCollider>().enabled());
     seconds(1);
     EXPECT_TRUE(at("Coin").alive());
     EXPECT_FALSE(anyError());

@@ -157,12 +157,12 @@ TEST_F(SceneLibraryTest, EveryComponentKindLoadsWithItsProperties) {
     expectVec3(box.size, {1, 2, 3});
     expectVec3(box.center, {0, 1, 0});
     EXPECT_TRUE(box.isTrigger);
-    EXPECT_FALSE(box.enabled);
+    EXPECT_FALSE(box.enabled());
     const auto& sphere = crate.get<qb::SphereCollider>();
     EXPECT_FLOAT_EQ(sphere.radius, 2);
     expectVec3(sphere.center, {0, 0, 1});
     EXPECT_FALSE(sphere.isTrigger);
-    EXPECT_TRUE(sphere.enabled);
+    EXPECT_TRUE(sphere.enabled());
 
     const auto& camera = at("Eye").get<qb::Camera>();
     EXPECT_FLOAT_EQ(camera.fieldOfView, 45);

@@ -29,7 +29,7 @@ TEST_F(ToolsTriggerTest, AToolRestingOnAPatchCountsItOnce) {
     start(3);
     for (int step = 0; step < 50; ++step) stay(rake(), patch("Field", 1));
     EXPECT_NEAR(barFill(), 0.005f, 1e-6);
-    EXPECT_FALSE(patch("Field", 1).get<qb::BoxCollider>().enabled);
+    EXPECT_FALSE(patch("Field", 1).get<qb::BoxCollider>().enabled());
     EXPECT_TRUE(game().isFieldBar);
     EXPECT_TRUE(shown("HUD/FieldBar"));
 }
@@ -146,7 +146,7 @@ TEST_F(ToolsTriggerTest, APatchLackingTheChildItsLevelNamesIsSpentWithoutCountin
         writeFieldScene({patchField("Field", "Grass", 2, {true})});
         play(level);
         stay(rake(), patch("Field", 1));
-        EXPECT_FALSE(patch("Field", 1).get<qb::BoxCollider>().enabled);
+        EXPECT_FALSE(patch("Field", 1).get<qb::BoxCollider>().enabled());
         EXPECT_FALSE(stay(rake(), patch("Field", 1)));
         EXPECT_EQ(barFill(), 0.0f);
     }

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr double kSixty = 1.0 / 60;
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 struct Leg {
     double seconds;
@@ -57,7 +56,7 @@ TEST_F(VehiclePackageTest, ReachesItsTopSpeedAndNeverSlidesSideways) {
         const auto before = body("Rover");
         steps(1);
         const auto after = body("Rover");
-        const float heading = before.heading * kDegToRad;
+        const float heading = before.heading * qb::kDegToRad;
         const float across = (after.position.x - before.position.x) * std::cos(heading) -
                              (after.position.y - before.position.y) * std::sin(heading);
         ASSERT_NEAR(across, 0, 1e-4) << "step " << i;
@@ -188,14 +187,14 @@ TEST_F(VehiclePackageTest, ASolidStopsItAndItStaysStoppedPushingAgainstIt) {
 TEST_F(VehiclePackageTest, TheChaseCameraStartsBehindFollowsSmoothlyAndCutsToAJump) {
     auto behind = [&](float distance, float height) {
         const qb::Vec3 at = this->at("Rover").position();
-        const float h = this->at("Rover").eulerAngles().y * kDegToRad;
+        const float h = this->at("Rover").eulerAngles().y * qb::kDegToRad;
         return at + qb::Vec3{-std::sin(h) * distance, height, -std::cos(h) * distance};
     };
     // Frozen behind the instruction panel, it is already in place and looking at the vehicle.
     engine->setTimeScale(0);
     engine->runFrame(kSixty);
     EXPECT_LT((camera().position() - behind(12, 4)).length(), 1e-3);
-    EXPECT_NEAR(camera().eulerAngles().x, std::atan2(3.0f, 12.0f) / kDegToRad, 0.01);
+    EXPECT_NEAR(camera().eulerAngles().x, std::atan2(3.0f, 12.0f) / qb::kDegToRad, 0.01);
     engine->setTimeScale(1);
 
     qb::Vec3 last = camera().position();

@@ -1,5 +1,8 @@
 #include "support/ProbeFixture.h"
 
+#include <functional>
+#include <vector>
+
 using qb::SceneObject;
 using qb::ObjectId;
 using qb::Vec3;
@@ -29,6 +32,35 @@ TEST_F(WorldPoses, WorldPoseFollowsTheParents) {
     expectNear(child.localPosition(), {0, 1, 0}, "world placement turned back into local");
     child.setEulerAngles({0, 180, 0});
     expectNear(child.localEulerAngles(), {0, 90, 0}, "world heading turned back into local");
+}
+
+TEST_F(WorldPoses, KnownPosesAndActivityFollowEveryChangeAbove) {
+    SceneObject top(make("Top"));
+    SceneObject mid(make("Mid", top.id()));
+    SceneObject leaf(make("Leaf", mid.id()));
+    leaf.setLocalPosition({0, 0, 1});
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        Vec3 position;
+        bool active;
+    };
+    const std::vector<Row> rows = {
+        {"the top moved", [&] { top.setPosition({5, 0, 0}); }, {5, 0, 1}, true},
+        {"the middle turned", [&] { mid.setLocalEulerAngles({0, 90, 0}); }, {6, 0, 0}, true},
+        {"the top grown", [&] { top.setLocalScale({2, 2, 2}); }, {7, 0, 0}, true},
+        {"the top switched off", [&] { top.setActive(false); }, {7, 0, 0}, false},
+        {"the leaf hung from the top", [&] { leaf.setParent(top); }, {5, 0, 2}, false},
+        {"the leaf made a root", [&] { leaf.setParent({}); }, {0, 0, 1}, true},
+        {"the leaf hung from the middle again", [&] { leaf.setParent(mid); }, {7, 0, 0}, false},
+        {"the top switched on", [&] { top.setActive(true); }, {7, 0, 0}, true},
+    };
+    for (const Row& row : rows) {
+        leaf.position();   // known before the change
+        row.change();
+        expectNear(leaf.position(), row.position, row.what);
+        EXPECT_EQ(leaf.activeInHierarchy(), row.active) << row.what;
+    }
 }
 
 TEST_F(WorldPoses, EulerAnglesRoundTripThroughRotation) {

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "autoplay/Autoplay.h"
 #include "driver/Driver.h"
 
 #include "engine/Engine.h"
@@ -44,6 +45,22 @@ int drive(Engine& engine, std::FILE* answers) {
     return 0;
 }
 
+// The built-in player, as fast as frames can be run, until it is done.
+int playAlone(Engine& engine, const autoplay::AutoplayPlan& plan) {
+    // A run that goes on this long (two hours of game time) has lost its way.
+    constexpr long kMostFrames = 2L * 3600 * 60;
+    autoplay::Autoplay player(engine, plan, [](const std::string& line) {
+        std::fputs((line + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    });
+    engine.loadFirstScene();
+    for (long frame = 0; !player.finished() && !engine.app().quitRequested && frame < kMostFrames; ++frame) {
+        engine.runFrame(kFrameStep);
+    }
+    if (!player.finished()) std::fprintf(stderr, "quellbrook: the autoplay run stopped before it was done\n");
+    return player.exitStatus();
+}
+
 } // namespace
 
 int runHeadless(const ClassRegistry& classes, const LaunchOptions& options) {
@@ -54,6 +71,7 @@ int runHeadless(const ClassRegistry& classes, const LaunchOptions& options) {
     VehiclePackage vehicles(engine, physics);
     // The driver starts with no scene; its `start` loads the first one.
     if (answers) return drive(engine, answers);
+    if (options.autoplay) return playAlone(engine, options.plan);
     engine.loadFirstScene();
     std::fprintf(stderr, "quellbrook: running headless (no window); Ctrl+C ends it\n");
     double played = 0;

@@ -8,6 +8,28 @@
 namespace qb {
 namespace {
 
+constexpr int kLevels = 60;
+constexpr int kTractors = 5;
+
+// A whole number from `low` to `high`, the whole word.
+std::optional<int> wholeNumber(const std::string& word, int low, int high) {
+    std::istringstream in(word);
+    int value = 0;
+    if (!(in >> value) || !in.eof() || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// FIRST-LAST, both levels, in order.
+bool parseLevelRange(const std::string& word, autoplay::AutoplayPlan& plan) {
+    const auto dash = word.find('-');
+    if (dash == std::string::npos) return false;
+    auto first = wholeNumber(word.substr(0, dash), 1, kLevels), last = wholeNumber(word.substr(dash + 1), 1, kLevels);
+    if (!first || !last || *first > *last) return false;
+    plan.first = *first;
+    plan.last = *last;
+    return true;
+}
+
 bool isDataDir(const std::filesystem::path& dir) {
     std::error_code ignored;
     return std::filesystem::is_regular_file(dir / "scenes" / "build.json", ignored);
@@ -16,12 +38,17 @@ bool isDataDir(const std::filesystem::path& dir) {
 } // namespace
 
 std::string launchUsage() {
-    return "usage: quellbrook [--headless] [--drive] [--autoplay] [--run-seconds S]\n"
+    return "usage: quellbrook [--headless] [--drive] [--run-seconds S]\n"
+           "                  [--autoplay [--level N | --campaign [FIRST-LAST]] [--tractor K]]\n"
            "                  [--data DIR] [--data-dir DIR] [--settings FILE]\n"
            "                  [--frames N [--screenshot FILE]]\n"
            "  --headless      no window, GPU or sound device\n"
            "  --drive         read automation commands on standard input (with --headless)\n"
-           "  --autoplay      the bot plays the game\n"
+           "  --autoplay      the built-in player plays from the menu on: headless as fast as it can,\n"
+           "                  in the window at real speed; exit status 0 when it won every level asked for\n"
+           "  --level N       with --autoplay: level N only\n"
+           "  --campaign F-L  with --autoplay: levels F to L in a row (the default: 1-60)\n"
+           "  --tractor K     with --autoplay: play with tractor K of the garage (1-5, default 1)\n"
            "  --run-seconds   stop after that many seconds of game time (headless)\n"
            "  --data DIR      the game's data folder (found by itself otherwise)\n"
            "  --data-dir DIR  the player's data folder (default $XDG_DATA_HOME/quellbrook)\n"
@@ -31,6 +58,7 @@ std::string launchUsage() {
 }
 
 std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out) {
+    std::string autoplayOnly;   // the last option that needs --autoplay
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](const char* what) -> std::optional<std::string> {
@@ -44,6 +72,23 @@ std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& ar
             out.drive = true;
         } else if (arg == "--autoplay") {
             out.autoplay = true;
+        } else if (arg == "--level" || arg == "--tractor") {
+            const bool level = arg == "--level";
+            auto v = value(arg.c_str());
+            auto number = v ? wholeNumber(*v, 1, level ? kLevels : kTractors) : std::nullopt;
+            if (!number) return arg + (level ? " needs a level from 1 to 60" : " needs a tractor from 1 to 5");
+            if (level) out.plan.first = out.plan.last = *number;
+            else out.plan.tractor = *number;
+            autoplayOnly = arg;
+        } else if (arg == "--campaign") {
+            // The range is optional: the whole campaign without one.
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+                if (!parseLevelRange(args[++i], out.plan)) return "--campaign needs levels FIRST-LAST from 1 to 60, in order";
+            } else {
+                out.plan.first = 1;
+                out.plan.last = kLevels;
+            }
+            autoplayOnly = arg;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--frames" || arg == "--screenshot") {
@@ -73,6 +118,8 @@ std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& ar
         }
     }
     if (out.drive && !out.headless) return "--drive needs --headless";
+    if (!autoplayOnly.empty() && !out.autoplay) return autoplayOnly + " needs --autoplay";
+    if (out.autoplay && out.drive) return "--autoplay and --drive cannot go together";
     if (out.headless && (out.frames || !out.screenshot.empty())) return "--frames and --screenshot need the window (no --headless)";
     if (!out.screenshot.empty() && !out.frames) return "--screenshot needs --frames";
     return std::nullopt;

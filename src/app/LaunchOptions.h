@@ -1,5 +1,7 @@
 #pragma once
 // The command line of the game binary.
+#include "autoplay/AutoplayPlan.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@ struct LaunchOptions {
     bool headless = false;
     bool drive = false;                      // read driver commands on standard input
     bool autoplay = false;                   // let the bot play
+    autoplay::AutoplayPlan plan;             // what it plays
     std::optional<double> runSeconds;        // headless: stop after this much game time
     std::filesystem::path dataDir;           // the game's data folder
     std::filesystem::path userDir;           // the player's data folder

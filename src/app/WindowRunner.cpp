@@ -1,11 +1,15 @@
 #include "app/WindowRunner.h"
 
+#include "autoplay/Autoplay.h"
 #include "frontend/Frontend.h"
 
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include "sdk/vehicle/VehiclePackage.h"
+
+#include <cstdio>
+#include <string>
 
 namespace qb {
 
@@ -16,7 +20,14 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     FrontendOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
-    return runFrontend(engine, window);
+    if (!options.autoplay) return runFrontend(engine, window);
+    // The bot plays at the window's own pace, so a person can watch it.
+    autoplay::Autoplay player(engine, options.plan, [](const std::string& line) {
+        std::fputs((line + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    });
+    const int status = runFrontend(engine, window);
+    return status != 0 ? status : player.exitStatus();
 }
 
 } // namespace qb

@@ -23,7 +23,7 @@ void addColliderState(const SceneObject& object, Answer& out) {
     for (const auto& component : object.components()) {
         if (auto* collider = dynamic_cast<const Collider*>(component.get())) {
             any = true;
-            enabled = enabled || collider->enabled;
+            enabled = enabled || collider->enabled();
         }
     }
     if (any) out["collider"] = enabled;

@@ -17,9 +17,7 @@ void Engine::updateFollowers(ObjectId source) {
         auto* follower = SceneObject(id).tryGet<ActiveFollower>();
         if (!follower || follower->source.id() != source) continue;
         const bool wanted = sourceActive != follower->invert;
-        ObjectRecord& record = world_.get(id);
-        if (record.activeSelf == wanted) continue;
-        record.activeSelf = wanted;
+        if (!world_.setActiveSelf(id, wanted)) continue;
         if (wanted && world_.activeInHierarchy(id)) createBehaviours(id);
     }
 }

@@ -116,13 +116,13 @@ constexpr Property<BoxCollider> kBox[] = {
     {"size", [](BoxCollider& c, const SceneValue& v) { c.size = v.vec3(); }},
     {"center", [](BoxCollider& c, const SceneValue& v) { c.center = v.vec3(); }},
     {"trigger", [](BoxCollider& c, const SceneValue& v) { c.isTrigger = v.flag(); }},
-    {"enabled", [](BoxCollider& c, const SceneValue& v) { c.enabled = v.flag(); }},
+    {"enabled", [](BoxCollider& c, const SceneValue& v) { c.setEnabled(v.flag()); }},
 };
 constexpr Property<SphereCollider> kSphere[] = {
     {"radius", [](SphereCollider& c, const SceneValue& v) { c.radius = v.number(); }},
     {"center", [](SphereCollider& c, const SceneValue& v) { c.center = v.vec3(); }},
     {"trigger", [](SphereCollider& c, const SceneValue& v) { c.isTrigger = v.flag(); }},
-    {"enabled", [](SphereCollider& c, const SceneValue& v) { c.enabled = v.flag(); }},
+    {"enabled", [](SphereCollider& c, const SceneValue& v) { c.setEnabled(v.flag()); }},
 };
 constexpr Property<Camera> kCamera[] = {
     {"fov", [](Camera& c, const SceneValue& v) { c.fieldOfView = v.number(); }},
@@ -265,7 +265,7 @@ std::unique_ptr<Component> readFollower(const ComponentEntry& entry, ReadContext
             path.fail(e.what());
         }
         if (target->source == target->sceneObject()) path.fail("an object cannot follow itself");
-        Engine::current().world().get(target->ownerId()).activeSelf = target->source.activeSelf() != target->invert;
+        Engine::current().world().setActiveSelf(target->ownerId(), target->source.activeSelf() != target->invert);
     });
     return follower;
 }

@@ -199,9 +199,7 @@ Behaviour& Engine::addBehaviour(ObjectId id, std::string_view className) {
 }
 
 void Engine::setActive(ObjectId id, bool active) {
-    ObjectRecord& record = world_.get(id);
-    if (record.activeSelf == active) return;
-    record.activeSelf = active;
+    if (!world_.setActiveSelf(id, active)) return;
     if (active && world_.activeInHierarchy(id)) createBehaviours(id);
     updateFollowers(id);
 }
@@ -261,7 +259,7 @@ void Engine::guarded(std::string_view where, const std::function<void()>& call) 
 bool Engine::canTouch(ObjectId id) {
     if (!world_.alive(id) || !world_.activeInHierarchy(id)) return false;
     for (const auto& component : world_.get(id).components) {
-        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->enabled) return true;
+        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->enabled()) return true;
     }
     return false;
 }

@@ -158,14 +158,13 @@ private:
         if (!parent.assigned()) created_.push_back(id);
         paths_.add(id, parent, name);
 
-        ObjectRecord& record = world_.get(id);
-        if (auto tag = object.find("tag")) record.tag = tag->text();
-        if (auto active = object.find("active")) record.activeSelf = active->flag();
+        if (auto tag = object.find("tag")) world_.get(id).tag = tag->text();
+        if (auto active = object.find("active")) world_.setActiveSelf(id, active->flag());
         if (auto keep = object.find("keep"); keep && keep->flag()) world_.get(world_.root(id)).kept = true;
-        if (auto position = object.find("position")) record.localPosition = position->vec3();
-        record.localPosition += object.generatedOffset;
-        if (auto euler = object.find("euler")) record.localRotation = Quat::fromEuler(euler->vec3());
-        if (auto scale = object.find("scale")) record.localScale = scale->vec3();
+        auto position = object.find("position");
+        world_.setLocalPosition(id, (position ? position->vec3() : Vec3{}) + object.generatedOffset);
+        if (auto euler = object.find("euler")) world_.setLocalRotation(id, Quat::fromEuler(euler->vec3()));
+        if (auto scale = object.find("scale")) world_.setLocalScale(id, scale->vec3());
 
         for (const ComponentEntry& component : ComponentData::collect(object.layers)) components_.attach(id, component, later_);
         if (auto* rect = SceneObject(id).tryGet<UiRect>()) {

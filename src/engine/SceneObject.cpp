@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 
+#include "platform/Physics.h"
+
 #include <cxxabi.h>
 
 namespace qb {
@@ -22,6 +24,12 @@ std::string readableType(const std::type_info& type) {
 } // namespace
 
 SceneObject Component::sceneObject() const { return SceneObject(owner_); }
+
+void Collider::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (Engine::running()) world().switched(ownerId(), *this);
+}
 
 bool SceneObject::alive() const { return Engine::running() && world().alive(id_); }
 const std::string& SceneObject::name() const { return record(id_).name; }
@@ -45,48 +53,50 @@ SceneObject SceneObject::child(int index) const {
 }
 
 SceneObject SceneObject::find(std::string_view path) const { return SceneObject(world().findChild(id_, path)); }
-void SceneObject::setParent(SceneObject parent) const { world().setParent(id_, parent.id_); }
+void SceneObject::setParent(SceneObject parent) const {
+    world().setParent(id_, parent.id_);
+    // Taken out of a switched-off part of the scene, it comes alive as a switch would make it.
+    Engine::current().createBehaviours(id_);
+}
 
 Vec3 SceneObject::localPosition() const { return record(id_).localPosition; }
-void SceneObject::setLocalPosition(Vec3 p) const { record(id_).localPosition = p; }
+void SceneObject::setLocalPosition(Vec3 p) const { world().setLocalPosition(id_, p); }
 Vec3 SceneObject::position() const { return world().worldPosition(id_); }
 
 void SceneObject::setPosition(Vec3 p) const {
-    ObjectRecord& self = record(id_);
+    World& w = world();
+    const ObjectRecord& self = w.get(id_);
     if (!self.parent.assigned()) {
-        self.localPosition = p;
+        w.setLocalPosition(id_, p);
         return;
     }
-    Vec3 delta = p - world().worldPosition(self.parent);
-    Quat up = world().worldRotation(self.parent);
-    Vec3 local = Quat{up.w, -up.x, -up.y, -up.z}.rotate(delta);
-    Vec3 s = world().worldScale(self.parent);
+    const WorldPose& up = w.worldPose(self.parent);
+    Vec3 local = up.rotation.inverse().rotate(p - up.position);
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    self.localPosition = {safeDiv(local.x, s.x), safeDiv(local.y, s.y), safeDiv(local.z, s.z)};
+    w.setLocalPosition(id_, {safeDiv(local.x, up.scale.x), safeDiv(local.y, up.scale.y), safeDiv(local.z, up.scale.z)});
 }
 
 Vec3 SceneObject::localEulerAngles() const { return record(id_).localRotation.toEuler(); }
-void SceneObject::setLocalEulerAngles(Vec3 e) const { record(id_).localRotation = Quat::fromEuler(e); }
+void SceneObject::setLocalEulerAngles(Vec3 e) const { world().setLocalRotation(id_, Quat::fromEuler(e)); }
 Vec3 SceneObject::eulerAngles() const { return world().worldRotation(id_).toEuler(); }
 Quat SceneObject::rotation() const { return world().worldRotation(id_); }
 
 void SceneObject::setEulerAngles(Vec3 e) const {
-    ObjectRecord& self = record(id_);
+    World& w = world();
+    const ObjectRecord& self = w.get(id_);
     if (!self.parent.assigned()) {
-        self.localRotation = Quat::fromEuler(e);
+        w.setLocalRotation(id_, Quat::fromEuler(e));
         return;
     }
-    Quat up = world().worldRotation(self.parent);
-    self.localRotation = (Quat{up.w, -up.x, -up.y, -up.z} * Quat::fromEuler(e)).normalized();
+    w.setLocalRotation(id_, (w.worldRotation(self.parent).inverse() * Quat::fromEuler(e)).normalized());
 }
 
 void SceneObject::rotate(Vec3 degrees) const {
-    ObjectRecord& self = record(id_);
-    self.localRotation = (self.localRotation * Quat::fromEuler(degrees)).normalized();
+    world().setLocalRotation(id_, (record(id_).localRotation * Quat::fromEuler(degrees)).normalized());
 }
 
 Vec3 SceneObject::localScale() const { return record(id_).localScale; }
-void SceneObject::setLocalScale(Vec3 s) const { record(id_).localScale = s; }
+void SceneObject::setLocalScale(Vec3 s) const { world().setLocalScale(id_, s); }
 
 const std::vector<std::unique_ptr<Component>>& SceneObject::components() const { return record(id_).components; }
 

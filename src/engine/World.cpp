@@ -14,14 +14,18 @@ namespace {
 // Process-wide, so ids from an earlier world never match objects of a later one.
 std::atomic<std::uint64_t> nextSerial{1};
 
-void eraseId(std::vector<ObjectId>& ids, ObjectId id) {
-    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-}
-
 } // namespace
 
+template <class Call>
+void World::tell(Call call) {
+    for (WorldListener* listener : listeners_) call(*listener);
+}
+
+void World::addListener(WorldListener* listener) { listeners_.push_back(listener); }
+void World::removeListener(WorldListener* listener) { std::erase(listeners_, listener); }
+
 ObjectId World::create(std::string name, ObjectId parent) {
-    if (parent.assigned()) get(parent);
+    ObjectRecord* up = parent.assigned() ? &get(parent) : nullptr;
     std::uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -34,11 +38,13 @@ ObjectId World::create(std::string name, ObjectId parent) {
     slots_[slot].serial = id.serial;
     slotBySerial_.emplace(id.serial, slot);
     slots_[slot].record = std::make_unique<ObjectRecord>();
-    slots_[slot].record->name = std::move(name);
+    ObjectRecord& record = *slots_[slot].record;
+    record.name = std::move(name);
     ++live_;
-    if (parent.assigned()) {
-        get(parent).children.push_back(id);
-        slots_[slot].record->parent = parent;
+    if (up) {
+        up->children.push_back(id);
+        record.parent = parent;
+        record.activeInHierarchy = up->activeInHierarchy;
     } else {
         roots_.push_back(id);
     }
@@ -54,9 +60,8 @@ ObjectId World::find(std::uint64_t serial) const {
     return it == slotBySerial_.end() ? ObjectId{} : ObjectId{it->second, serial};
 }
 
-ObjectRecord* World::tryGet(ObjectId id) {
-    return alive(id) ? slots_[id.slot].record.get() : nullptr;
-}
+ObjectRecord* World::tryGet(ObjectId id) { return alive(id) ? slots_[id.slot].record.get() : nullptr; }
+const ObjectRecord* World::tryGet(ObjectId id) const { return alive(id) ? slots_[id.slot].record.get() : nullptr; }
 
 ObjectRecord& World::get(ObjectId id) {
     if (!alive(id)) {
@@ -71,63 +76,93 @@ Component& World::attach(ObjectId id, std::unique_ptr<Component> component) {
     ObjectRecord& record = get(id);
     component->owner_ = id;
     record.components.push_back(std::move(component));
-    return *record.components.back();
-}
-
-void World::detach(ObjectId id) {
-    ObjectRecord& record = get(id);
-    if (record.parent.assigned()) {
-        if (ObjectRecord* parent = tryGet(record.parent)) eraseId(parent->children, id);
-    } else {
-        eraseId(roots_, id);
-    }
-    record.parent = {};
+    Component& attached = *record.components.back();
+    tell([&](WorldListener& l) { l.attached(id, attached); });
+    return attached;
 }
 
 void World::setParent(ObjectId child, ObjectId parent) {
-    if (parent.assigned()) {
-        get(parent);
-        for (ObjectId up = parent; up.assigned(); up = get(up).parent) {
-            if (up == child) throw Failure("an object cannot become its own descendant");
-        }
+    ObjectRecord& record = get(child);
+    ObjectRecord* up = parent.assigned() ? &get(parent) : nullptr;
+    for (ObjectId at = parent; at.assigned(); at = get(at).parent) {
+        if (at == child) throw Failure("an object cannot become its own descendant");
     }
-    detach(child);
-    get(child).parent = parent;
-    if (parent.assigned()) {
-        get(parent).children.push_back(child);
+    if (ObjectRecord* was = tryGet(record.parent)) {
+        std::erase(was->children, child);
+    } else {
+        std::erase(roots_, child);
+    }
+    record.parent = parent;
+    if (up) {
+        up->children.push_back(child);
     } else {
         roots_.push_back(child);
     }
+    forgetPose(record);
+    bringActivity(record, up ? up->activeInHierarchy : true, true);
+    tell([&](WorldListener& l) { l.hierarchyChanged(child); });
 }
 
-bool World::activeInHierarchy(ObjectId id) const {
-    for (ObjectId at = id; at.assigned();) {
-        const ObjectRecord& record = get(at);
-        if (!record.activeSelf) return false;
-        at = record.parent;
-    }
+bool World::setActiveSelf(ObjectId id, bool active) {
+    ObjectRecord& record = get(id);
+    if (record.activeSelf == active) return false;
+    record.activeSelf = active;
+    const bool was = record.activeInHierarchy;
+    const ObjectRecord* up = tryGet(record.parent);
+    bringActivity(record, up ? up->activeInHierarchy : true, false);
+    if (record.activeInHierarchy != was) tell([&](WorldListener& l) { l.hierarchyChanged(id); });
     return true;
 }
 
-Quat World::worldRotation(ObjectId id) const {
-    const ObjectRecord& record = get(id);
-    const Quat& local = record.localRotation;
-    return record.parent.assigned() ? (worldRotation(record.parent) * local).normalized() : local;
+// Where an object's activity stays as it was, so does that of everything below it.
+void World::bringActivity(ObjectRecord& record, bool parentActive, bool force) {
+    const bool now = parentActive && record.activeSelf;
+    if (now == record.activeInHierarchy && !force) return;
+    record.activeInHierarchy = now;
+    for (ObjectId child : record.children) bringActivity(get(child), now, false);
 }
 
-Vec3 World::worldScale(ObjectId id) const {
-    const ObjectRecord& record = get(id);
-    if (!record.parent.assigned()) return record.localScale;
-    Vec3 up = worldScale(record.parent);
-    return {up.x * record.localScale.x, up.y * record.localScale.y, up.z * record.localScale.z};
+// A pose not known has none known below it, so the walk stops there.
+void World::forgetPose(const ObjectRecord& record) {
+    if (!record.poseKnown) return;
+    record.poseKnown = false;
+    for (ObjectId child : record.children) forgetPose(get(child));
 }
 
-Vec3 World::worldPosition(ObjectId id) const {
+void World::setLocalPosition(ObjectId id, Vec3 position) {
+    ObjectRecord& record = get(id);
+    record.localPosition = position;
+    forgetPose(record);
+    tell([&](WorldListener& l) { l.poseSet(id); });
+}
+
+void World::setLocalRotation(ObjectId id, Quat rotation) {
+    ObjectRecord& record = get(id);
+    record.localRotation = rotation;
+    forgetPose(record);
+    tell([&](WorldListener& l) { l.poseSet(id); });
+}
+
+void World::setLocalScale(ObjectId id, Vec3 scale) {
+    ObjectRecord& record = get(id);
+    record.localScale = scale;
+    forgetPose(record);
+    tell([&](WorldListener& l) { l.poseSet(id); });
+}
+
+void World::switched(ObjectId id, Component& component) {
+    if (alive(id)) tell([&](WorldListener& l) { l.switched(id, component); });
+}
+
+const WorldPose& World::worldPose(ObjectId id) const {
     const ObjectRecord& record = get(id);
-    if (!record.parent.assigned()) return record.localPosition;
-    Vec3 s = worldScale(record.parent);
-    Vec3 scaled{record.localPosition.x * s.x, record.localPosition.y * s.y, record.localPosition.z * s.z};
-    return worldPosition(record.parent) + worldRotation(record.parent).rotate(scaled);
+    if (!record.poseKnown) {
+        record.pose = record.parent.assigned()
+                          ? worldPose(record.parent).child(record.localPosition, record.localRotation, record.localScale)
+                          : WorldPose{record.localPosition, record.localRotation, record.localScale};
+        record.poseKnown = true;
+    }
+    return record.pose;
 }
 
 ObjectId World::root(ObjectId id) const {
@@ -169,35 +204,48 @@ void World::markDestroyed(ObjectId id) {
     if (record.destroyPending) return;
     record.destroyPending = true;
     pending_.push_back(id);
+    tell([&](WorldListener& l) { l.hierarchyChanged(id); });
 }
 
 void World::destroyPending() {
     std::vector<ObjectId> batch;
     batch.swap(pending_);
-    for (ObjectId id : batch) {
-        if (alive(id)) destroyNow(id);
-    }
+    destroyNow(batch);
 }
 
-void World::destroyNow(ObjectId id) {
-    detach(id);
-    release(id);
-}
+void World::destroyNow(ObjectId id) { destroyNow(std::vector<ObjectId>{id}); }
 
 void World::destroyNow(const std::vector<ObjectId>& ids) {
+    // Each parent's list of children is combed once, however many of them go.
+    std::vector<ObjectId> parents;
+    bool roots = false;
     for (ObjectId id : ids) {
         if (!alive(id)) continue;
-        if (get(id).parent.assigned()) detach(id);
+        const ObjectId parent = get(id).parent;
+        if (parent.assigned()) {
+            parents.push_back(parent);
+        } else {
+            roots = true;
+        }
         release(id);
     }
-    std::erase_if(roots_, [this](ObjectId root) { return !alive(root); });
+    std::sort(parents.begin(), parents.end(), [](ObjectId a, ObjectId b) { return a.serial < b.serial; });
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    auto gone = [this](ObjectId id) { return !alive(id); };
+    for (ObjectId parent : parents) {
+        if (ObjectRecord* record = tryGet(parent)) std::erase_if(record->children, gone);
+    }
+    if (roots) std::erase_if(roots_, gone);
 }
 
 void World::release(ObjectId id) {
+    ObjectRecord& record = get(id);
     // Children first, so none outlives its parent.
-    std::vector<ObjectId> children = get(id).children;
-    for (ObjectId child : children) {
+    for (ObjectId child : record.children) {
         if (alive(child)) release(child);
+    }
+    for (const auto& component : record.components) {
+        tell([&](WorldListener& l) { l.removing(id, *component); });
     }
     Slot& slot = slots_[id.slot];
     slotBySerial_.erase(slot.serial);

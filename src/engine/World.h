@@ -1,5 +1,12 @@
 #pragma once
 // The scene objects of the running game: a pool of slots addressed by ObjectId.
+//
+// Activity in the hierarchy and world poses are kept up to date here, so reading them costs
+// nothing: activity is brought along the subtree when a switch or a parent changes, and a world
+// pose is worked out when first read after a change above it. Hence every write of a switch,
+// a local pose or a parent goes through World, and systems registered as listeners are told.
+#include "engine/WorldListener.h"
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ObjectId.h"
@@ -12,17 +19,34 @@
 
 namespace qb {
 
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+
+    // The world pose of a child with this local pose below this one.
+    WorldPose child(const Vec3& localPosition, const Quat& localRotation, const Vec3& localScale) const {
+        return {position + rotation.rotate({localPosition.x * scale.x, localPosition.y * scale.y, localPosition.z * scale.z}),
+                (rotation * localRotation).normalized(),
+                {scale.x * localScale.x, scale.y * localScale.y, scale.z * localScale.z}};
+    }
+};
+
+// Read freely; write only through World.
 struct ObjectRecord {
     std::string name;
     std::string tag = "Untagged";
     bool activeSelf = true;
+    bool activeInHierarchy = true;   // kept by World
     bool kept = false;            // survives single scene loads
     bool destroyPending = false;
+    mutable bool poseKnown = false;
     ObjectId parent;
     std::vector<ObjectId> children;
     Vec3 localPosition;
     Quat localRotation;
     Vec3 localScale{1, 1, 1};
+    mutable WorldPose pose;          // valid while poseKnown; then the parent's is known too
     std::vector<std::unique_ptr<Component>> components;
 };
 
@@ -33,15 +57,28 @@ public:
     ObjectRecord& get(ObjectId id);               // MissingReference when not alive
     const ObjectRecord& get(ObjectId id) const;
     ObjectRecord* tryGet(ObjectId id);
+    const ObjectRecord* tryGet(ObjectId id) const;
     ObjectId find(std::uint64_t serial) const;    // the live object with that serial, or unassigned
 
-    Component& attach(ObjectId id, std::unique_ptr<Component> component);
-    void setParent(ObjectId child, ObjectId parent);
+    // Listeners are told in the order added; one must be removed before it dies.
+    void addListener(WorldListener* listener);
+    void removeListener(WorldListener* listener);
 
-    bool activeInHierarchy(ObjectId id) const;
-    Quat worldRotation(ObjectId id) const;
-    Vec3 worldPosition(ObjectId id) const;
-    Vec3 worldScale(ObjectId id) const;
+    Component& attach(ObjectId id, std::unique_ptr<Component> component);
+    void setParent(ObjectId child, ObjectId parent);    // keeps the local pose
+    // False when the switch already stood so.
+    bool setActiveSelf(ObjectId id, bool active);
+    void setLocalPosition(ObjectId id, Vec3 position);
+    void setLocalRotation(ObjectId id, Quat rotation);
+    void setLocalScale(ObjectId id, Vec3 scale);
+    // Tells the listeners that a switch of `component` (on `id`) was flipped.
+    void switched(ObjectId id, Component& component);
+
+    bool activeInHierarchy(ObjectId id) const { return get(id).activeInHierarchy; }
+    const WorldPose& worldPose(ObjectId id) const;
+    Quat worldRotation(ObjectId id) const { return worldPose(id).rotation; }
+    Vec3 worldPosition(ObjectId id) const { return worldPose(id).position; }
+    Vec3 worldScale(ObjectId id) const { return worldPose(id).scale; }
     ObjectId root(ObjectId id) const;
     ObjectId findChild(ObjectId from, std::string_view path) const;   // "A/B" below `from`
 
@@ -54,7 +91,7 @@ public:
     // Frees every object marked since the last call, children with their parents.
     void destroyPending();
     void destroyNow(ObjectId id);
-    // The same for many objects at once, without a walk of the roots for each.
+    // The same for many objects at once, in time linear in what goes.
     void destroyNow(const std::vector<ObjectId>& ids);
     std::size_t count() const { return live_; }
 
@@ -63,14 +100,17 @@ private:
         std::uint64_t serial = 0;
         std::unique_ptr<ObjectRecord> record;
     };
-    void detach(ObjectId id);
     void release(ObjectId id);
+    void forgetPose(const ObjectRecord& record);
+    void bringActivity(ObjectRecord& record, bool parentActive, bool force);
+    template <class Call> void tell(Call call);
 
     std::vector<Slot> slots_;
     std::unordered_map<std::uint64_t, std::uint32_t> slotBySerial_;
     std::vector<std::uint32_t> free_;
     std::vector<ObjectId> roots_;
     std::vector<ObjectId> pending_;
+    std::vector<WorldListener*> listeners_;
     std::size_t live_ = 0;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+// The small vector and rotation math, inline: it runs for every pose that is read or set.
 #include <cmath>
 #include <numbers>
 
@@ -32,11 +33,54 @@ struct Color {
 // yaw (y), so a heading is one number about the up axis.
 struct Quat {
     float w = 1, x = 0, y = 0, z = 0;
-    static Quat fromEuler(const Vec3& degrees);
-    Vec3 toEuler() const;
-    Quat operator*(const Quat& o) const;
-    Vec3 rotate(const Vec3& v) const;
-    Quat normalized() const;
+
+    static Quat axisAngle(float ax, float ay, float az, float degrees) {
+        const float half = degrees * kDegToRad * 0.5f;
+        const float s = std::sin(half);
+        return {std::cos(half), ax * s, ay * s, az * s};
+    }
+
+    static Quat fromEuler(const Vec3& degrees) {
+        // Roll, then pitch, then yaw.
+        return axisAngle(0, 1, 0, degrees.y) * axisAngle(1, 0, 0, degrees.x) * axisAngle(0, 0, 1, degrees.z);
+    }
+
+    Vec3 toEuler() const {
+        // Inverse of fromEuler (yaw * pitch * roll).
+        float sinPitch = 2.0f * (w * x - y * z);
+        sinPitch = std::fmax(-1.0f, std::fmin(1.0f, sinPitch));
+        const float pitch = std::asin(sinPitch);
+        float yaw, roll;
+        if (std::fabs(sinPitch) > 0.9999f) {
+            // Looking straight up or down: yaw and roll turn about the same axis, so roll takes none.
+            yaw = std::atan2(2.0f * (w * y - x * z), 1.0f - 2.0f * (y * y + z * z));
+            roll = 0;
+        } else {
+            yaw = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
+            roll = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
+        }
+        auto wrap = [](float deg) { return deg < 0 ? deg + 360.0f : deg; };
+        return {wrap(pitch * kRadToDeg), wrap(yaw * kRadToDeg), wrap(roll * kRadToDeg)};
+    }
+
+    Quat operator*(const Quat& o) const {
+        return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+                w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
+    }
+
+    // The opposite turn, for a unit quaternion.
+    Quat inverse() const { return {w, -x, -y, -z}; }
+
+    Vec3 rotate(const Vec3& v) const {
+        const Quat r = *this * Quat{0, v.x, v.y, v.z} * inverse();
+        return {r.x, r.y, r.z};
+    }
+
+    Quat normalized() const {
+        const float n = std::sqrt(w * w + x * x + y * y + z * z);
+        if (n <= 0 || !std::isfinite(n)) return {};
+        return {w / n, x / n, y / n, z / n};
+    }
 };
 
 } // namespace qb

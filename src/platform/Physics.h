@@ -15,8 +15,12 @@ public:
 // A collider is a solid or a trigger volume; only enabled colliders take part in contacts.
 class Collider : public Component {
 public:
-    bool enabled = true;
     bool isTrigger = false;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);   // physics hears of it at once
+
+private:
+    bool enabled_ = true;
 };
 
 class BoxCollider : public Collider {

@@ -44,16 +44,18 @@ float angleToYaw(float angle) {
 }
 
 std::optional<GroundPose> groundPose(const World& world, ObjectId id) {
-    GroundPose pose{ground(world.worldPosition(id)), yawToAngle(world.worldRotation(id).toEuler().y)};
+    const WorldPose& at = world.worldPose(id);
+    GroundPose pose{ground(at.position), yawToAngle(at.rotation.toEuler().y)};
     if (!usable(pose.position, kFarthest) || !std::isfinite(pose.angle)) return std::nullopt;
     return pose;
 }
 
 std::optional<GroundShape> groundShape(const World& world, ObjectId owner, const Collider& collider,
                                        const GroundPose& body, std::string& problem) {
-    const Vec3 position = world.worldPosition(owner);
-    const Quat rotation = world.worldRotation(owner);
-    const Vec3 scale = world.worldScale(owner);
+    const WorldPose& at = world.worldPose(owner);
+    const Vec3& position = at.position;
+    const Quat& rotation = at.rotation;
+    const Vec3& scale = at.scale;
     auto scaled = [&](const Vec3& v) { return Vec3{v.x * scale.x, v.y * scale.y, v.z * scale.z}; };
 
     GroundShape shape;

@@ -1,9 +1,8 @@
 #pragma once
-// The inside of PhysicsWorld, shared by its files: the registry of colliders and bodies, the
-// Box2D world they are mirrored into, and the contacts of the last step.
+// The inside of PhysicsWorld, shared by its files: the index of the colliders and bodies that
+// take part, the Box2D world they are mirrored into, and the contacts of the last step.
 #include "engine/physics/GroundShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SceneWatch.h"
 
 #include "platform/Physics.h"
 
@@ -11,7 +10,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace qb {
@@ -20,15 +18,14 @@ inline constexpr std::uint32_t kNone = UINT32_MAX;
 
 struct ColliderEntry {
     ObjectId object;
-    Collider* collider = nullptr;   // owned by the object; read only while it lives
-    std::uint64_t key = 0;          // registration order: pairs and events are sorted by it
+    Collider* collider = nullptr;   // owned by the object; the entry goes before it does
+    std::uint64_t key = 0;          // scene order: pairs and events are sorted by it
     std::uint32_t body = kNone;     // the moving body it belongs to; kNone: a still shape
     b2Body* stillBody = nullptr;    // still shapes: their own static body
     b2Fixture* fixture = nullptr;
     GroundPose pose;                // still shapes: the pose the body was placed at
     GroundShape shape;              // the shape the fixture was made from
-    std::int32_t proxy = -1;        // still shapes: in the index of where they lie
-    std::uint32_t lookedAt = 0;     // the step it was last brought up to date
+    bool stale = false;             // still shapes: queued to be brought up to date
     bool complained = false;        // an unusable shape is logged once
     bool free = false;
 };
@@ -36,6 +33,7 @@ struct ColliderEntry {
 struct BodyEntry {
     ObjectId object;
     RigidBody* rigidBody = nullptr;
+    std::uint64_t key = 0;          // scene order
     b2Body* body = nullptr;
     GroundPose written;             // the pose its object had when last read or written
     std::vector<std::uint32_t> colliders;
@@ -45,7 +43,7 @@ struct BodyEntry {
     bool free = false;
 };
 
-// A touching pair of colliders, at least one of them a trigger volume; `a` registered first.
+// A touching pair of colliders, at least one of them a trigger volume; `a` first in scene order.
 struct Contact {
     std::uint64_t keyA = 0, keyB = 0;
     std::uint32_t a = kNone, b = kNone;
@@ -53,50 +51,53 @@ struct Contact {
     bool operator==(const Contact& o) const { return keyA == o.keyA && keyB == o.keyB; }
 };
 
-// Reads where a still collider lies now, keeps it as its last known place, and answers the
-// world box around it.
-b2AABB placeStill(ColliderEntry& entry, const World& world);
-
-struct PhysicsWorld::State {
+// Told by the world of every change that matters, it keeps exactly the colliders that take
+// part (alive, active in the hierarchy, not being destroyed) in its index; those of levels not
+// played are not in it at all.
+struct PhysicsWorld::State : WorldListener {
     explicit State(Engine& engine) : engine(engine) {}
 
     Engine& engine;
     World& world = engine.world();
     b2World box2d{b2Vec2(0, 0)};
-    b2DynamicTree stillIndex;       // every still collider, where it was last seen
 
     std::vector<ColliderEntry> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<BodyEntry> bodies;
     std::vector<std::uint32_t> freeBodies;
+    std::unordered_map<const Collider*, std::uint32_t> entryOf;
     std::unordered_map<std::uint64_t, std::uint32_t> bodyOf;   // object serial -> body
-    std::unordered_set<std::uint64_t> registered;              // object serials already read
-    std::uint64_t nextKey = 1;
+    std::vector<std::uint32_t> staleStill;   // still shapes to bring up to date before a step
+    std::vector<ObjectId> moved;             // objects whose pose was set since the last step
     std::size_t stillShapes = 0;
-
-    SceneWatch watch;
-    std::uint32_t stepNumber = 0;
-    std::uint32_t sweepCursor = 0;
+    bool writingPoses = false;               // the step's own writes are no news
     std::vector<Contact> touching;  // as of the last step, minus what has been taken out since
 
-    // Registry (PhysicsRegistry.cpp).
-    void refresh();
-    void scan(ObjectId id, std::uint32_t body);
-    void pruneDead();
+    // What the world tells (PhysicsRegistry.cpp).
+    void attached(ObjectId id, Component& component) override;
+    void removing(ObjectId id, Component& component) override;
+    void hierarchyChanged(ObjectId root) override;
+    void poseSet(ObjectId root) override;
+    void switched(ObjectId id, Component& component) override;
+
+    // The index (PhysicsRegistry.cpp).
+    void review(ObjectId root);
+    void reviewBelow(ObjectId id, std::uint32_t body, bool leaving, bool top);
+    void addCollider(ObjectId id, Collider& collider, std::uint64_t key, std::uint32_t body);
+    void addBody(ObjectId id, RigidBody& rigidBody);
     void removeCollider(std::uint32_t index);
     void removeBody(std::uint32_t index);
+    void markStale(std::uint32_t index);
+    void markMoved();
 
     // Objects into the world (PhysicsSync.cpp).
     void prepare();
     void syncBody(std::uint32_t index);
     void syncBodyShapes(BodyEntry& entry);
     void syncStill(std::uint32_t index);
-    void syncNearBodies();
-    void sweepStill();
     void takeOutShape(ColliderEntry& entry);
     void dropBody(BodyEntry& entry);
     void applyMass(BodyEntry& entry);
-    bool wanted(ObjectId id) const;
     void complain(bool& once, ObjectId id, const std::string& problem);
 
     // The world back into objects (PhysicsWorld.cpp).

@@ -13,25 +13,6 @@ constexpr float kFriction = 0.2f;        // low, so a tractor slides along a fen
 constexpr float kSolidDensity = 1;       // the body's mass is set as a whole afterwards
 constexpr float kLargestMass = 1e6f;
 constexpr float kGroundDrag = 2;
-// How far beyond a moving body still shapes are brought up to date: more than it can move in a
-// step, with room for the fattened boxes.
-constexpr float kNearMargin = 2;
-// The slow sweep looks at every still collider within this many steps.
-constexpr std::uint32_t kSweepSteps = 50;
-constexpr std::uint32_t kSweepLeast = 8;
-
-b2AABB worldBox(const GroundPose& pose, const GroundShape& shape) {
-    const b2Rot rot(pose.angle);
-    const b2Vec2 center = pose.position + b2Mul(rot, shape.center);
-    b2Vec2 reach(shape.radius, shape.radius);
-    if (shape.kind == GroundShape::Kind::Box) {
-        const b2Rot turn(pose.angle + shape.angle);
-        reach = {std::fabs(turn.c) * shape.halfExtents.x + std::fabs(turn.s) * shape.halfExtents.y,
-                 std::fabs(turn.s) * shape.halfExtents.x + std::fabs(turn.c) * shape.halfExtents.y};
-    }
-    return {center - reach, center + reach};
-}
-
 struct Placement {
     GroundPose pose;
     GroundShape shape;
@@ -48,31 +29,16 @@ std::optional<Placement> placeStillShape(const World& world, const ColliderEntry
     return Placement{*pose, *shape};
 }
 
-// Collects the still colliders whose index boxes overlap a query box.
-struct NearbyQuery {
-    const b2DynamicTree& tree;
-    std::vector<std::uint32_t>& found;
-    bool QueryCallback(std::int32_t proxy) {
-        found.push_back(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(tree.GetUserData(proxy))));
-        return true;
-    }
-};
-
 } // namespace
 
 void PhysicsWorld::State::prepare() {
-    ++stepNumber;
-    refresh();
     for (std::uint32_t i = 0; i < bodies.size(); ++i) {
         if (!bodies[i].free) syncBody(i);
     }
-    syncNearBodies();
-    sweepStill();
-}
-
-bool PhysicsWorld::State::wanted(ObjectId id) const {
-    const ObjectRecord* record = const_cast<World&>(world).tryGet(id);
-    return record && !record->destroyPending && world.activeInHierarchy(id);
+    markMoved();
+    std::vector<std::uint32_t> stale;
+    stale.swap(staleStill);
+    for (std::uint32_t index : stale) syncStill(index);
 }
 
 void PhysicsWorld::State::complain(bool& once, ObjectId id, const std::string& problem) {
@@ -83,16 +49,9 @@ void PhysicsWorld::State::complain(bool& once, ObjectId id, const std::string& p
 
 void PhysicsWorld::State::syncBody(std::uint32_t index) {
     BodyEntry& entry = bodies[index];
-    if (!world.alive(entry.object)) {
-        removeBody(index);
-        return;
-    }
-    std::optional<GroundPose> pose;
-    if (wanted(entry.object)) {
-        pose = groundPose(world, entry.object);
-        if (!pose) complain(entry.complained, entry.object, "it lies too far out or not at a number");
-    }
+    std::optional<GroundPose> pose = groundPose(world, entry.object);
     if (!pose) {
+        complain(entry.complained, entry.object, "it lies too far out or not at a number");
         dropBody(entry);
         return;
     }
@@ -130,7 +89,7 @@ void PhysicsWorld::State::syncBodyShapes(BodyEntry& entry) {
     for (std::uint32_t index : entry.colliders) {
         ColliderEntry& collider = colliders[index];
         std::optional<GroundShape> shape;
-        if (world.alive(collider.object) && collider.collider->enabled && wanted(collider.object)) {
+        if (collider.collider->enabled()) {
             std::string problem;
             shape = groundShape(world, collider.object, *collider.collider, frame, problem);
             if (!shape) complain(collider.complained, collider.object, problem);
@@ -210,82 +169,37 @@ void PhysicsWorld::State::dropBody(BodyEntry& entry) {
     entry.body = nullptr;
 }
 
-b2AABB placeStill(ColliderEntry& entry, const World& world) {
-    std::string problem;
-    if (auto placed = placeStillShape(world, entry, problem)) {
-        entry.pose = placed->pose;
-        entry.shape = placed->shape;
-    }
-    return worldBox(entry.pose, entry.shape);
-}
-
 void PhysicsWorld::State::syncStill(std::uint32_t index) {
     ColliderEntry& entry = colliders[index];
-    if (entry.free || entry.body != kNone || entry.lookedAt == stepNumber) return;
-    entry.lookedAt = stepNumber;
-    if (!world.alive(entry.object)) {
-        removeCollider(index);
-        return;
-    }
-    const bool take = entry.collider->enabled && wanted(entry.object);
-    // Where a shape that takes no part lies does not matter yet: it is read when it is shown
-    // (the levels not played lie on top of the one that is).
-    if (!take && !entry.fixture) return;
+    if (entry.free || !entry.stale) return;
+    entry.stale = false;
     std::string problem;
-    auto placed = placeStillShape(world, entry, problem);
-    if (take && !placed) complain(entry.complained, entry.object, problem);
-    if (placed && (!sameWithin(placed->pose, entry.pose) || !sameWithin(placed->shape, entry.shape))) {
-        const b2AABB was = worldBox(entry.pose, entry.shape);
-        const b2AABB now = worldBox(placed->pose, placed->shape);
-        stillIndex.MoveProxy(entry.proxy, now, now.GetCenter() - was.GetCenter());
-        if (entry.fixture) {
-            if (!sameWithin(placed->shape, entry.shape)) {
-                entry.stillBody->DestroyFixture(entry.fixture);
-                makeFixture(entry, entry.stillBody, placed->shape);
-            }
-            entry.stillBody->SetTransform(placed->pose.position, placed->pose.angle);
-        }
-        entry.pose = placed->pose;
-        entry.shape = placed->shape;
+    std::optional<Placement> placed;
+    if (entry.collider->enabled()) {
+        placed = placeStillShape(world, entry, problem);
+        if (!placed) complain(entry.complained, entry.object, problem);
     }
-    if (!take || !placed) {
+    if (!placed) {
         takeOutShape(entry);
         return;
     }
-    if (entry.fixture) return;
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position = entry.pose.position;
-    def.angle = entry.pose.angle;
-    entry.stillBody = box2d.CreateBody(&def);
-    ++stillShapes;
-    makeFixture(entry, entry.stillBody, entry.shape);
-}
-
-void PhysicsWorld::State::syncNearBodies() {
-    std::vector<std::uint32_t> found;
-    NearbyQuery query{stillIndex, found};
-    for (const BodyEntry& entry : bodies) {
-        if (entry.free || !entry.body || !entry.body->GetFixtureList()) continue;
-        b2AABB reach = entry.body->GetFixtureList()->GetAABB(0);
-        for (const b2Fixture* f = entry.body->GetFixtureList(); f; f = f->GetNext()) reach.Combine(f->GetAABB(0));
-        const float travel = entry.body->GetLinearVelocity().Length() * 0.1f;
-        const b2Vec2 margin(kNearMargin + travel, kNearMargin + travel);
-        stillIndex.Query(&query, b2AABB{reach.lowerBound - margin, reach.upperBound + margin});
+    if (!entry.fixture) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = placed->pose.position;
+        def.angle = placed->pose.angle;
+        entry.stillBody = box2d.CreateBody(&def);
+        ++stillShapes;
+        makeFixture(entry, entry.stillBody, placed->shape);
+    } else {
+        if (!sameWithin(placed->shape, entry.shape)) {
+            entry.stillBody->DestroyFixture(entry.fixture);
+            makeFixture(entry, entry.stillBody, placed->shape);
+        }
+        if (sameWithin(placed->pose, entry.pose)) return;
+        entry.stillBody->SetTransform(placed->pose.position, placed->pose.angle);
     }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    for (std::uint32_t index : found) syncStill(index);
-}
-
-void PhysicsWorld::State::sweepStill() {
-    if (colliders.empty()) return;
-    const auto size = static_cast<std::uint32_t>(colliders.size());
-    const std::uint32_t share = std::max(kSweepLeast, size / kSweepSteps + 1);
-    for (std::uint32_t n = 0; n < share && n < size; ++n) {
-        sweepCursor = (sweepCursor + 1) % size;
-        syncStill(sweepCursor);
-    }
+    entry.pose = placed->pose;
 }
 
 } // namespace qb

@@ -2,6 +2,7 @@
 
 #include "platform/SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -16,11 +17,16 @@ bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<State>(engine)) {
     state_->box2d.SetAllowSleeping(false);
+    World& world = engine_.world();
+    world.addListener(state_.get());
+    for (ObjectId root : world.roots()) state_->review(root);
     engine_.setPhysics(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (Engine::running() && &Engine::current() == &engine_) engine_.setPhysics(nullptr);
+    if (!Engine::running() || &Engine::current() != &engine_) return;
+    engine_.setPhysics(nullptr);
+    engine_.world().removeListener(state_.get());
 }
 
 void PhysicsWorld::step(double seconds) {
@@ -31,12 +37,11 @@ void PhysicsWorld::step(double seconds) {
     if (mover_) engine_.guarded("vehicle package", [&] { mover_->afterStep(seconds); });
 }
 
-void PhysicsWorld::refresh() { state_->refresh(); }
-
 void PhysicsWorld::State::advance(double seconds) {
     box2d.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
+    writingPoses = true;
     for (BodyEntry& entry : bodies) {
-        if (entry.free || !entry.body || !world.alive(entry.object)) continue;
+        if (entry.free || !entry.body) continue;
         if (entry.rigidBody->isKinematic) {
             // Pushed by another body: it goes straight back.
             if (!sameWithin(GroundPose{entry.body->GetPosition(), entry.body->GetAngle()}, entry.written)) {
@@ -56,14 +61,18 @@ void PhysicsWorld::State::advance(double seconds) {
         // count as moved by hand.
         if (auto pose = groundPose(world, entry.object)) entry.written = *pose;
     }
+    writingPoses = false;
 }
 
-std::vector<ObjectId> PhysicsWorld::bodies() {
-    state_->refresh();
-    std::vector<ObjectId> out;
+std::vector<ObjectId> PhysicsWorld::bodies() const {
+    std::vector<const BodyEntry*> taking;
     for (const BodyEntry& entry : state_->bodies) {
-        if (!entry.free && state_->wanted(entry.object)) out.push_back(entry.object);
+        if (!entry.free) taking.push_back(&entry);
     }
+    std::sort(taking.begin(), taking.end(), [](const BodyEntry* a, const BodyEntry* b) { return a->key < b->key; });
+    std::vector<ObjectId> out;
+    out.reserve(taking.size());
+    for (const BodyEntry* entry : taking) out.push_back(entry->object);
     return out;
 }
 

@@ -13,9 +13,10 @@
 // touches (the first included), leave when it ends, in that order of passes. A collider
 // disabled, or whose object is deactivated or destroyed, ends its contacts without a leave.
 //
-// Colliders are found when objects come or go (a scene load). Only moving bodies are looked at
-// every step; a still collider is looked at when a moving body comes near it, and otherwise in
-// a slow sweep, so one that is moved far from every moving body is noticed within a second.
+// The world tells it of every change that matters (components coming and going, activity,
+// parents, poses set from outside, colliders switched), so the index holds exactly what takes
+// part and a change counts from the next step. Moving bodies are read every step; a still
+// shape only when something about it changed.
 #include "engine/Engine.h"
 
 #include "platform/Math.h"
@@ -60,12 +61,9 @@ public:
     void step(double seconds) override;
     void setMover(Mover* mover) { mover_ = mover; }
 
-    // Finds the colliders of objects that came since the last look; each step does it first.
-    void refresh();
-
     // The objects with moving bodies that take part now (active, not being destroyed), in scene
     // order; their Box2D bodies are made at the next step.
-    std::vector<ObjectId> bodies();
+    std::vector<ObjectId> bodies() const;
     std::optional<BodyState> body(ObjectId id) const;
     // Velocity and turn rate (degrees per second about y) for the coming step, free of the drag
     // that stops bodies nothing drives; a held body ignores it.
@@ -75,7 +73,7 @@ public:
     // Where the body's shapes lie, trigger volumes included.
     std::optional<GroundBounds> bounds(ObjectId id) const;
 
-    // For tests and benchmarks: colliders registered, and still shapes made in the world.
+    // For tests and benchmarks: colliders that take part, and still shapes made in the world.
     std::size_t colliderCount() const;
     std::size_t stillShapeCount() const;
 

@@ -18,7 +18,7 @@ constexpr double kCountOffDelay = 2;  // after the creature is gone
 // The box collider goes off first, so a creature is taken once; one without a box is never taken.
 void KillAnimals::onTriggerEnter(qb::SceneObject other) {
     if (!other.compareTag("Creature")) return;
-    other.get<qb::BoxCollider>().enabled = false;
+    other.get<qb::BoxCollider>().setEnabled(false);
     startRoutine(RemoveEnemy(other));
 }
 

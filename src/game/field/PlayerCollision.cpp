@@ -37,7 +37,7 @@ void PlayerCollision::onTriggerEnter(qb::SceneObject other) {
 void PlayerCollision::collectCoin(qb::SceneObject coinObject) {
     coinObject.get<qb::AudioSource>().playOneShot(coin);
     qb::call(GameManager::instance, &GameManager::set_coins);
-    coinObject.get<qb::Collider>().enabled = false;
+    coinObject.get<qb::Collider>().setEnabled(false);
     startRoutine(RemoveCoin(coinObject));
 }
 

@@ -91,7 +91,7 @@ void ToolsTrigger::onTriggerLeave(qb::SceneObject) {
 
 // The collider goes off first, so a patch counts once however long the tool rests on it.
 void ToolsTrigger::workCrop(qb::SceneObject patch) {
-    patch.get<qb::Collider>().enabled = false;
+    patch.get<qb::Collider>().setEnabled(false);
     patch.child(0).setActive(false);
     patch.child(1).setActive(true);
     fieldBarStep();
@@ -99,7 +99,7 @@ void ToolsTrigger::workCrop(qb::SceneObject patch) {
 }
 
 void ToolsTrigger::workGrass(qb::SceneObject patch) {
-    patch.get<qb::Collider>().enabled = false;
+    patch.get<qb::Collider>().setEnabled(false);
     if (levelNumber == 6) patch.child(0).setActive(true);
     changeGrassLook(patch);
     fieldBarStep();

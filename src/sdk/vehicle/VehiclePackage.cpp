@@ -23,11 +23,21 @@ VehiclePackage::VehiclePackage(Engine& engine, PhysicsWorld& physics) : engine_(
     installed = this;
     physics_.setMover(this);
     engine_.addFrameListener(this);
+    World& world = engine_.world();
+    world.addListener(this);
+    for (ObjectId root : world.roots()) {
+        world.walk(root, [&](ObjectId id) {
+            for (const auto& component : world.get(id).components) attached(id, *component);
+        });
+    }
 }
 
 VehiclePackage::~VehiclePackage() {
     physics_.setMover(nullptr);
-    if (Engine::running() && &Engine::current() == &engine_) engine_.removeFrameListener(this);
+    if (Engine::running() && &Engine::current() == &engine_) {
+        engine_.removeFrameListener(this);
+        engine_.world().removeListener(this);
+    }
     installed = nullptr;
 }
 
@@ -69,8 +79,7 @@ void VehiclePackage::beforeStep(double seconds) {
         float mass = 0;
         const Handling handling = handlingOf(object, mass);
         physics_.setMass(id, mass);
-        auto& [owner, state] = driving_[id.serial];
-        owner = id;
+        DriveState& state = driving_[id.serial];
         auto body = physics_.body(id);
         if (!body || body->held) {
             state = DriveState{};
@@ -86,36 +95,26 @@ void VehiclePackage::beforeStep(double seconds) {
 void VehiclePackage::afterStep(double seconds) { follow(seconds); }
 
 void VehiclePackage::onFrameStart() {
-    findComponents();
     showSchemeControls();
     follow(0);
 }
 
-void VehiclePackage::findComponents() {
-    physics_.refresh();
-    World& world = engine_.world();
-    const SceneWatch::Change change = watch_.look(world);
-    if (change == SceneWatch::Change::None) return;
-    auto dead = [&](ObjectId id) { return !world.alive(id); };
-    std::erase_if(cameras_, dead);
-    std::erase_if(controls_, dead);
-    if (change == SceneWatch::Change::More) {
-        cameras_.clear();
-        controls_.clear();
-        for (ObjectId root : world.roots()) {
-            world.walk(root, [&](ObjectId id) {
-                SceneObject object(id);
-                if (object.has<ChaseCamera>()) cameras_.push_back(id);
-                if (object.has<DriveControl>()) controls_.push_back(id);
-            });
-        }
-        // Controls that came with new objects get the scheme at once.
+void VehiclePackage::attached(ObjectId id, Component& component) {
+    if (dynamic_cast<ChaseCamera*>(&component)) cameras_.push_back(id);
+    if (dynamic_cast<DriveControl*>(&component)) {
+        controls_.push_back(id);
+        // A control that comes gets the scheme at once.
         shown_.reset();
     }
-    std::erase_if(follows_, [&](const auto& item) {
-        return std::none_of(cameras_.begin(), cameras_.end(), [&](ObjectId c) { return c.serial == item.first; });
-    });
-    std::erase_if(driving_, [&](const auto& item) { return dead(item.second.first); });
+}
+
+void VehiclePackage::removing(ObjectId id, Component& component) {
+    if (dynamic_cast<ChaseCamera*>(&component)) {
+        std::erase(cameras_, id);
+        follows_.erase(id.serial);
+    }
+    if (dynamic_cast<DriveControl*>(&component)) std::erase(controls_, id);
+    if (dynamic_cast<Vehicle*>(&component)) driving_.erase(id.serial);
 }
 
 void VehiclePackage::showSchemeControls() {

@@ -5,7 +5,6 @@
 // that has nothing to follow yet behind its vehicle, so a frozen level already looks right.
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SceneWatch.h"
 
 #include "platform/Vehicle.h"
 
@@ -18,7 +17,7 @@
 
 namespace qb {
 
-class VehiclePackage : public PhysicsWorld::Mover, public FrameListener {
+class VehiclePackage : public PhysicsWorld::Mover, public FrameListener, public WorldListener {
 public:
     // Joins `physics` and the engine's frame until destroyed; one at a time.
     VehiclePackage(Engine& engine, PhysicsWorld& physics);
@@ -32,6 +31,9 @@ public:
     void beforeStep(double seconds) override;
     void afterStep(double seconds) override;
     void onFrameStart() override;
+    // Chase cameras and on-screen controls, as they come and go.
+    void attached(ObjectId id, Component& component) override;
+    void removing(ObjectId id, Component& component) override;
 
     // What the player steers now: the one on foot while one walks, else the first vehicle in
     // the scene; unassigned when nothing drivable is about.
@@ -46,7 +48,6 @@ private:
         float distance = 0;
     };
 
-    void findComponents();
     void showSchemeControls();
     void follow(double seconds);
     void followWith(SceneObject camera, ChaseCamera& chase, ObjectId target, double seconds);
@@ -54,11 +55,10 @@ private:
 
     Engine& engine_;
     PhysicsWorld& physics_;
-    SceneWatch watch_;
     std::vector<ObjectId> cameras_;
     std::vector<ObjectId> controls_;
     std::optional<ControlScheme> shown_;
-    std::unordered_map<std::uint64_t, std::pair<ObjectId, DriveState>> driving_;   // by object serial
+    std::unordered_map<std::uint64_t, DriveState> driving_;   // by object serial
     std::unordered_map<std::uint64_t, Follow> follows_;       // by camera serial
 };
 

@@ -1,0 +1,42 @@
+#pragma once
+// The standing solids of a level, and routes between them for a body of a given half width:
+// a grid of cells that the body's centre may not enter, searched with A*.
+#include "autoplay/Ground.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace qb::autoplay {
+
+class ObstacleMap {
+public:
+    // The grid spans `from`..`to` (grown by a margin); cells closer than `clearance` to a solid are shut.
+    ObstacleMap(std::vector<GroundBox> solids, P2 from, P2 to, float clearance);
+
+    // Whether a box there touches a solid (grown by `margin`).
+    bool hits(const GroundBox& body, float margin = 0) const;
+    bool open(P2 at) const;
+    // Whether the straight line runs through open cells only.
+    bool clearLine(P2 a, P2 b) const;
+    // A route of straight pieces from `a` to `b` through open cells; the first point is `a`.
+    std::optional<std::vector<P2>> route(P2 a, P2 b) const;
+    const std::vector<GroundBox>& solids() const { return solids_; }
+
+private:
+    int index(int cx, int cz) const { return cz * columns_ + cx; }
+    bool cellOpen(int cx, int cz) const;
+    P2 cellCenter(int cx, int cz) const;
+    int column(float x) const;
+    int row(float z) const;
+    std::optional<int> nearestOpen(P2 at) const;
+    void shut(const GroundBox& solid, float clearance);
+
+    static constexpr float kCell = 0.5f;
+    std::vector<GroundBox> solids_;
+    P2 origin_;
+    int columns_ = 0, rows_ = 0;
+    std::vector<std::uint8_t> shut_;
+};
+
+} // namespace qb::autoplay

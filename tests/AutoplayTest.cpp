@@ -1,0 +1,113 @@
+// The built-in player on the real game: the whole campaign from a fresh install, played only
+// by clicks on what the screen shows and by the keys, and the runs it cannot finish.
+#include "support/EngineFixture.h"
+
+#include "autoplay/Autoplay.h"
+
+#include "engine/PreferenceStore.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include "game/GameClasses.h"
+#include "game/menu/GUIManager.h"
+#include "game/shell/PrefKeys.h"
+
+#include "platform/Prefs.h"
+#include "platform/Vehicle.h"
+#include "platform/VehicleInput.h"
+
+#include "sdk/vehicle/VehiclePackage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace {
+
+using qb::autoplay::AutoplayPlan;
+using qb::autoplay::LevelResult;
+
+class AutoplayTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        registerGameClasses(classes);
+        qb::VehicleInput::release();
+        qb::VehicleControls::select(qb::ControlScheme::Buttons);
+    }
+    void TearDown() override {
+        player.reset();
+        vehicles.reset();
+        physics.reset();
+        EngineFixture::TearDown();
+        GUIManager::totalLevel = 0;
+        qb::VehicleInput::release();
+    }
+    // Launches the game on its own data, as a fresh install, and lets the bot play it out.
+    void play(AutoplayPlan plan) {
+        startEngine(QB_SOURCE_DATA_DIR);
+        physics = std::make_unique<qb::PhysicsWorld>(*engine);
+        vehicles = std::make_unique<qb::VehiclePackage>(*engine, *physics);
+        player = std::make_unique<qb::autoplay::Autoplay>(*engine, plan, [this](const std::string& line) { said.push_back(line); });
+        engine->loadFirstScene();
+        // Far more game time than sixty levels take.
+        for (int frame = 0; frame < 3 * 3600 * 60 && !player->finished(); ++frame) engine->runFrame(1.0 / 60.0);
+        ASSERT_TRUE(player->finished());
+    }
+
+    std::unique_ptr<qb::PhysicsWorld> physics;
+    std::unique_ptr<qb::VehiclePackage> vehicles;
+    std::unique_ptr<qb::autoplay::Autoplay> player;
+    std::vector<std::string> said;
+};
+
+TEST_F(AutoplayTest, WinsTheWholeCampaignFromAFreshInstall) {
+    play({.first = 1, .last = 60});
+    EXPECT_EQ(player->exitStatus(), 0);
+    const auto& results = player->results();
+    ASSERT_EQ(results.size(), 60u);
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        const LevelResult& r = results[k];
+        SCOPED_TRACE(qb::autoplay::resultLine(r));
+        EXPECT_EQ(r.level, static_cast<int>(k) + 1);
+        EXPECT_TRUE(r.won);
+        EXPECT_EQ(r.tries, 1);
+        EXPECT_GT(r.allowance, 0);
+        EXPECT_LT(r.seconds, r.allowance);
+        EXPECT_THAT(r.kind, testing::AnyOf("drive", "field", "hunt", "walk+drive", "walk+field"));
+        // A field is left the moment it completes: 200 patches, or the crop's 201st.
+        if (r.kind.ends_with("field")) {
+            EXPECT_THAT(r.patches, testing::AllOf(testing::Ge(200), testing::Le(202)));
+        }
+    }
+    // One line per level as it ended, then the table.
+    ASSERT_EQ(said.size(), 61u);
+    EXPECT_THAT(said.back(), testing::HasSubstr("won 60 of 60 levels"));
+    // The welcome gift was taken on its panel, every level was recorded, and the coins the
+    // levels' counters showed are the balance.
+    EXPECT_EQ(qb::Prefs::getInt(PrefKeys::PanelShown), 1);
+    EXPECT_EQ(qb::Prefs::getInt(PrefKeys::LevelPlayed), 59);
+    const int earned = std::accumulate(results.begin(), results.end(), 0, [](int sum, const LevelResult& r) { return sum + r.coins; });
+    EXPECT_EQ(qb::Prefs::getInt(PrefKeys::coin_collect), 200 + earned);
+    for (const auto& line : engine->log().lines()) EXPECT_NE(line.level, qb::LogLevel::Error) << line.text;
+}
+
+TEST_F(AutoplayTest, ARunThatCannotReachItsLevelSaysWhyAndFails) {
+    struct Row {
+        AutoplayPlan plan;
+        const char* why;
+    };
+    for (const Row& row : {Row{{.first = 30, .last = 30}, "level 30 is not open in any crop group"},
+                           Row{{.first = 1, .last = 1, .tractor = 2}, "tractor 2 costs 4000 coins and the balance is 200"}}) {
+        SCOPED_TRACE(row.why);
+        play(row.plan);
+        EXPECT_EQ(player->exitStatus(), 1);
+        EXPECT_TRUE(player->results().empty());
+        EXPECT_THAT(said, testing::Contains("autoplay: " + std::string(row.why)));
+        TearDown();
+        said.clear();
+        std::filesystem::remove_all(userDir.path());
+        std::filesystem::create_directories(userDir.path());
+    }
+}
+
+} // namespace
