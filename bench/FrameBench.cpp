@@ -1,7 +1,9 @@
-// The cost of one frame of a big scene: 15,000 objects, 300 of them active with behaviours.
+// The cost of one frame of a big scene: 15,000 objects, 300 of them active with behaviours; and
+// of a frame that destroys many siblings at once.
 #include "engine/Engine.h"
 
 #include "platform/Reflection.h"
+#include "platform/SceneObject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,5 +56,24 @@ void BM_FrameOfBigScene(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(scene.engine->world().count());
 }
 BENCHMARK(BM_FrameOfBigScene)->Arg(0)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// Every child of one parent destroyed in the same frame: the frame's destruction is linear in
+// what goes.
+void BM_DestroyManySiblingsInOneFrame(benchmark::State& state) {
+    BigScene scene(0, 0, 0);
+    qb::World& world = scene.engine->world();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qb::ObjectId parent = world.create("Parent");
+        for (std::int64_t i = 0; i < state.range(0); ++i) world.create("Sibling", parent);
+        for (qb::ObjectId child : std::vector<qb::ObjectId>(world.get(parent).children)) qb::SceneObject(child).destroy();
+        state.ResumeTiming();
+        scene.engine->runFrame(1.0 / 60);
+        state.PauseTiming();
+        world.destroyNow(parent);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DestroyManySiblingsInOneFrame)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,8 @@
 // The cost of physics: one fixed step with a tractor, its tool and 250 field patches under it,
-// and one whole frame of a field level of the real gameplay scene (about 20,000 objects) with
-// the tractor driving across its field.
+// and one whole frame of a field level of the real gameplay scene (about 26,000 objects) with
+// the tractor driving across its field, beside more levels not being played.
+#include "GamePlayEngine.h"
+
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneLibrary.h"
@@ -19,6 +21,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -67,15 +70,33 @@ void BM_PhysicsStepTractorToolAnd250Patches(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepTractorToolAnd250Patches)->Unit(benchmark::kMicrosecond);
 
+// Levels not being played: switched off, each with a field of 250 trigger patches and a fence
+// of 24 solid posts, as a field level of the gameplay scene has.
+qb::Json inactiveLevels(int count) {
+    const qb::Json patch = {{"tag", "Grass"}, {"components", {{"box", {{"size", {2, 1, 2}}, {"trigger", true}}}}}};
+    const qb::Json post = {{"components", {{"box", {{"size", {0.3, 1.5, 0.3}}}}}}};
+    qb::Json levels = qb::Json::array();
+    for (int i = 0; i < count; ++i) {
+        levels.push_back({{"name", "Extra " + std::to_string(i)}, {"active", false},
+                          {"children", {{{"grid", {{"rows", 25}, {"cols", 10}, {"origin", {-9, 0, 0}}, {"step", {2, 2}},
+                                                   {"name", "Patch {n}"}, {"template", patch}}}},
+                                        {{"grid", {{"rows", 1}, {"cols", 24}, {"origin", {-12, 0, -4}}, {"step", {1, 1}},
+                                                   {"name", "Post {n}"}, {"template", post}}}}}}});
+    }
+    return {{"objects", levels}};
+}
+
+// The frame of a field level with the tractor driving round its field; the argument is how many
+// levels not being played lie in the scene besides the gameplay scene's own 59. The frame's
+// cost stays the same whatever their number.
 void BM_FrameOfAFieldLevel(benchmark::State& state) {
-    qb::ClassRegistry classes;
-    registerGameClasses(classes);
-    auto engine = startEngine(classes, QB_SOURCE_DATA_DIR, "qb-bench-field-level");
-    qb::PhysicsWorld physics(*engine);
-    qb::VehiclePackage vehicles(*engine, physics);
+    GamePlayEngine game("qb-bench-field-level");
+    qb::Engine* engine = game.engine.get();
+    qb::PhysicsWorld& physics = *game.physics;
     engine->prefs().setInt("levelNumber", 9);
     engine->requestLoad("GamePlay");
     engine->runFrame(0);
+    if (state.range(0) > 0) engine->scenes().instantiate(*engine, inactiveLevels(static_cast<int>(state.range(0))), "bench.json");
     engine->runFrame(1.0 / 60);
     engine->setTimeScale(1);
     qb::SceneObject tractor = rootNamed(*engine, "Tractor");
@@ -89,6 +110,24 @@ void BM_FrameOfAFieldLevel(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(physics.colliderCount());
     state.counters["stillShapes"] = static_cast<double>(physics.stillShapeCount());
 }
-BENCHMARK(BM_FrameOfAFieldLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfAFieldLevel)->Arg(0)->Arg(60)->Arg(420)->Unit(benchmark::kMicrosecond);
+
+// The gameplay scene's load as a scene switch from the menu does it: read, built, its creation
+// steps run, the menu gone.
+void BM_LoadGamePlay(benchmark::State& state) {
+    GamePlayEngine game("qb-bench-load");
+    qb::Engine* engine = game.engine.get();
+    engine->prefs().setInt("levelNumber", 9);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine->requestLoad("MainMenu");
+        engine->runFrame(0);
+        state.ResumeTiming();
+        engine->requestLoad("GamePlay");
+        engine->runFrame(0);
+    }
+    state.counters["objects"] = static_cast<double>(engine->world().count());
+}
+BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond);
 
 } // namespace

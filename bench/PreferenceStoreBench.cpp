@@ -1,11 +1,13 @@
 // Benchmarks for qb::PreferenceStore: one durable setInt (a committed, fsync'ed SQLite
-// transaction) and one getInt (in-memory map lookup).
+// transaction, waited for), one setInt as the frame sees it with the file locked by another
+// process, and one getInt (in-memory map lookup).
 //
 // The store lives under std::filesystem::temp_directory_path() (honours TMPDIR), so point
 // TMPDIR at the disk you care about: on tmpfs an fsync costs nothing and setInt looks cheap.
 #include "engine/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -50,7 +52,7 @@ void fillSettings(qb::PreferenceStore& store, int count) {
     for (int i = 0; i < count; ++i) store.setInt("settings.option." + std::to_string(i), i);
 }
 
-// One durable write of a changed value: its own transaction, one fsync of the -wal file.
+// One durable write of a changed value, waited for: its own transaction, one fsync of the -wal file.
 void BM_SetIntDurable(benchmark::State& state) {
     BenchDir dir;
     qb::PreferenceStore store(dir.db(), countingSink());
@@ -60,10 +62,32 @@ void BM_SetIntDurable(benchmark::State& state) {
     }
     fillSettings(store, 64);
     int value = 0;
-    for (auto _ : state) store.setInt("settings.audio.volume", ++value);
+    for (auto _ : state) {
+        store.setInt("settings.audio.volume", ++value);
+        store.waitIdle();
+    }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SetIntDurable)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_SetIntDurable)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What a write costs the frame that makes it, while another process holds the file's lock:
+// the store's thread waits for the lock, the caller does not.
+void BM_SetIntWhileTheFileIsLocked(benchmark::State& state) {
+    BenchDir dir;
+    qb::PreferenceStore store(dir.db(), countingSink());
+    fillSettings(store, 64);
+    store.waitIdle();
+    sqlite3* holder = nullptr;
+    sqlite3_open(dir.db().c_str(), &holder);
+    sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM preferences;", nullptr,
+                 nullptr, nullptr);
+    int value = 0;
+    for (auto _ : state) store.setInt("settings.audio.volume", ++value);
+    state.SetItemsProcessed(state.iterations());
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+}
+BENCHMARK(BM_SetIntWhileTheFileIsLocked)->Unit(benchmark::kMicrosecond);
 
 // Writing the value a key already has skips SQLite entirely.
 void BM_SetIntUnchanged(benchmark::State& state) {

@@ -87,5 +87,7 @@ if(QB_BENCH)
   if(QB_BENCH_SOURCES)
     add_executable(qb_bench ${QB_BENCH_SOURCES})
     target_link_libraries(qb_bench PRIVATE qb_game qb_driver qb_frontend benchmark::benchmark benchmark::benchmark_main)
+    # The drive autopilot of tests/support plays the field level of the sweep benchmark.
+    target_include_directories(qb_bench PRIVATE tests)
   endif()
 endif()

@@ -2,8 +2,10 @@
 #include "app/LaunchOptions.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
+#include "engine/PlayerFolderLock.h"
 #include "game/GameClasses.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +30,15 @@ int main(int argc, char** argv) {
         options.dataDir = *found;
     }
     if (options.userDir.empty()) options.userDir = qb::defaultUserDir();
+    // Two games on one folder would each save from their own copy of the progress.
+    const qb::PlayerFolderLock folderLock = qb::PlayerFolderLock::acquire(options.userDir);
+    if (folderLock.refused()) {
+        std::fprintf(stderr, "quellbrook: %s\n", folderLock.refusal().c_str());
+        if (!options.headless) qb::showRefusal(folderLock.refusal());
+        return 1;
+    }
+    // A write past the file-size limit fails like one on a full disk, and the store retries it.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     qb::ClassRegistry classes;
     registerGameClasses(classes);

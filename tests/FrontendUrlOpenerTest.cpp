@@ -1,34 +1,10 @@
-// Web addresses the game opens: only plain http and https ones reach the browser, each once.
+// Web addresses the game opens reach the browser once each; refused ones never (the check itself
+// is WebAddressTest's).
 #include "support/EngineFixture.h"
 
 #include "frontend/UrlOpener.h"
 
 namespace {
-
-TEST(UrlOpenerDecision, OnlyHttpAndHttpsAddressesWithAHostMayOpen) {
-    struct Row {
-        const char* url;
-        bool opens;
-    };
-    const Row rows[] = {
-        {"https://play.example.com/store/apps/details?id=com.quellbrook.game", true},
-        {"http://quellbrook.example/privacy", true},
-        {"HTTPS://Quellbrook.example", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"market://details?id=com.quellbrook.game", false},
-        {"ftp://quellbrook.example", false},
-        {"https://", false},
-        {"https:///path", false},
-        {"https://host/with space", false},
-        {"https://host/\nsecond line", false},
-        {"--help https://host", false},
-        {"", false},
-        {"httpsx://host", false},
-    };
-    for (const Row& row : rows) EXPECT_EQ(qb::isOpenableUrl(row.url), row.opens) << row.url;
-    EXPECT_FALSE(qb::isOpenableUrl("https://host/" + std::string(5000, 'a'))) << "absurdly long";
-}
 
 class UrlOpenerPoll : public EngineFixture {
 protected:

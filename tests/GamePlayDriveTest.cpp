@@ -1,114 +1,17 @@
 // Driver sessions on the real "GamePlay" scene in which only `drive` moves anything: every
 // trigger rule fires from real contacts (never `contact` or `move`). A small autopilot reads the
 // tractor's pose between short stretches of driving, as a player watches the screen.
+#include "support/DriveAutopilot.h"
 #include "support/DriverProcess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 using nlohmann::json;
-
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-
-float wrap(float degrees) { return std::remainder(degrees, 360.0f); }
-float clampUnit(float v) { return std::fmax(-1.0f, std::fmin(1.0f, v)); }
-
-struct Point {
-    float x = 0, z = 0;
-};
-
-// Drives the tractor by `drive` alone, in the level's own frame (its start marker at the
-// origin, heading north along +z).
-class Autopilot {
-public:
-    explicit Autopilot(DriverProcess& game) : game_(game) {}
-
-    void open(int level, int controls = 0) {
-        game_.ok("prefs set levelNumber " + std::to_string(level));
-        game_.ok("prefs set CurrentPlayer 0");
-        game_.ok("prefs set controls " + std::to_string(controls));
-        game_.ok("load GamePlay");
-        game_.ok("frames 2");
-        const json start = game_.ok("get StartPoints/[" + std::to_string(level - 1) + "]")["position"];
-        origin_ = {start[0].get<float>(), start[2].get<float>()};
-    }
-    // The instruction panel's start, the hold that follows it, and the gas button that lets go.
-    void start() {
-        press("GameManager.lvlStart");
-        game_.ok("run 1");
-        game_.ok("press Controls/GasBtn");
-    }
-    void press(const std::string& call) {
-        const json buttons = game_.ok("buttons")["buttons"];
-        for (const json& button : buttons) {
-            for (const json& bound : button["calls"]) {
-                if (bound == call) {
-                    game_.ok("press #" + std::to_string(button["id"].get<std::uint64_t>()));
-                    return;
-                }
-            }
-        }
-        ADD_FAILURE() << "no button calls " << call;
-    }
-
-    Point at() {
-        const json tractor = game_.ok("get Tractor");
-        heading_ = wrap(tractor["euler"][1].get<float>());
-        held_ = tractor.value("kinematic", false);
-        return {tractor["position"][0].get<float>() - origin_.x, tractor["position"][2].get<float>() - origin_.z};
-    }
-    float heading() const { return heading_; }
-    bool held() const { return held_; }
-
-    // A twentieth of a second of holding the controls; false once the tractor is held.
-    bool tick(float throttle, float steer) {
-        game_.ok("drive " + std::to_string(throttle) + " " + std::to_string(clampUnit(steer)));
-        game_.ok("frames 3");
-        here_ = at();
-        return !held_ && ++ticks_ < kMostTicks;
-    }
-    // Backs up, nose held straight, until the tractor is south of `z`.
-    void backTo(float z) {
-        here_ = at();
-        while (here_.z > z && tick(-1, heading_ / 15)) {}
-    }
-    // Forward along the line from `from` through `to`, until `extend` past it (or north of zMax),
-    // then brakes to a stand.
-    void follow(Point from, Point to, float extend, float zMax = 38.5f) {
-        const float length = std::hypot(to.x - from.x, to.z - from.z);
-        const Point d{(to.x - from.x) / length, (to.z - from.z) / length};
-        const float lineHeading = std::atan2(d.x, d.z) * kRadToDeg;
-        here_ = at();
-        while (true) {
-            const Point r{here_.x - from.x, here_.z - from.z};
-            if (r.x * d.x + r.z * d.z > length + extend || here_.z > zMax) break;
-            const float right = r.x * d.z - r.z * d.x;
-            const float error = wrap(lineHeading - std::atan2(right, 4.0f) * kRadToDeg - heading_);
-            if (!tick(std::fabs(error) > 15 ? 0.45f : 0.6f, error / 20)) return;
-        }
-        stop();
-    }
-    void stop() {
-        for (float z = here_.z; tick(-1, 0) && here_.z > z + 0.01f; z = here_.z) {}
-        game_.ok("drive 0 0");
-    }
-    Point here() const { return here_; }
-    int ticks() const { return ticks_; }
-
-private:
-    static constexpr int kMostTicks = 20000;
-    DriverProcess& game_;
-    Point origin_;
-    Point here_;
-    float heading_ = 0;
-    bool held_ = false;
-    int ticks_ = 0;
-};
 
 class GamePlayDriveTest : public ::testing::Test {
 protected:
@@ -118,7 +21,7 @@ protected:
 
     TempDir userDir;
     DriverProcess game{QB_SOURCE_DATA_DIR, userDir.path()};
-    Autopilot pilot{game};
+    DriveAutopilot<DriverProcess> pilot{game};
 };
 
 TEST_F(GamePlayDriveTest, ACoinIsCollectedOnceAndTheFinishLineEndsTheRun) {
@@ -153,18 +56,7 @@ TEST_F(GamePlayDriveTest, DrivingOntoTheFieldStartsCircle) {
 TEST_F(GamePlayDriveTest, TheHarvesterHeadWorksAGrassFieldToTheEnd) {
     pilot.open(9);
     pilot.start();
-    // Five lanes up the field; back down each, and over to the next in reverse.
-    pilot.backTo(-3.5f);
-    const float lanes[] = {-12, -6, 0, 6, 12};
-    for (float lane : lanes) {
-        // North until the head, which leads the tractor, reaches the last row short of the fence.
-        pilot.follow({lane, -10}, {lane, 60}, 0, 33.5f);
-        if (pilot.held()) break;
-        pilot.backTo(6);
-        while (pilot.heading() > -88 && pilot.tick(-1, 1)) {}
-        while (pilot.heading() < -2 && pilot.tick(-1, -1)) {}
-        if (pilot.held()) break;
-    }
+    pilot.workGrassField({-12, -6, 0, 6, 12});
     ASSERT_TRUE(pilot.held()) << "the field completed at " << pilot.here().x << "," << pilot.here().z;
     EXPECT_EQ(coins(), 100) << "one completion";
     EXPECT_EQ(game.ok("get HUD/FieldBar/[0]")["fill"], 1.0);

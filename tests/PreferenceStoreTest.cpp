@@ -496,6 +496,7 @@ TEST_F(PreferenceStoreTest, SigkillLosesNoAcknowledgedWrite) {
             if (!store.persistent()) ::_exit(2);
             for (int i = 0; i < kMaxWrites; ++i) {
                 store.setInt("r" + std::to_string(round) + "k" + std::to_string(i), i);
+                store.waitIdle();  // written: now it counts as acknowledged
                 if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
             }
             ::_exit(0);
@@ -702,6 +703,7 @@ TEST_F(PreferenceStoreTest, ReadOnlyFileAndFolderKeepValuesInMemory) {
         store.setInt("other", 1);
         store.setInt("third", 2);
         store.deleteKey("keep");
+        store.waitIdle();
         EXPECT_EQ(log_.errors().size(), errorsAtOpen + 1) << log_.dump();
         EXPECT_EQ(log_.errorsContaining("'volume'"), 1u) << log_.dump();
         EXPECT_EQ(store.getInt("volume"), 9);
@@ -736,6 +738,7 @@ TEST_F(PreferenceStoreTest, ReadOnlyStoreForAnUnprivilegedUser) {
         CHILD_CHECK(errorsAtOpen >= 1);
         store.setInt("volume", 9);
         store.setInt("other", 1);
+        store.waitIdle();
         CHILD_CHECK(log.errors().size() == errorsAtOpen + 1);
         CHILD_CHECK(log.errorsContaining("'volume'") == 1);
         CHILD_CHECK(store.getInt("volume") == 9);
@@ -770,6 +773,7 @@ TEST_F(PreferenceStoreTest, WritableFileInReadOnlyFolderForAnUnprivilegedUser) {
         CHILD_CHECK(!store.persistent());
         CHILD_CHECK(store.getInt("volume") == 7);
         store.setInt("volume", 9);
+        store.waitIdle();
         CHILD_CHECK(store.getInt("volume") == 9);
         CHILD_CHECK(log.errorsContaining("'volume'") == 1);
         return "";
@@ -781,7 +785,7 @@ TEST_F(PreferenceStoreTest, WritableFileInReadOnlyFolderForAnUnprivilegedUser) {
 }
 
 // RLIMIT_FSIZE makes every write past the limit fail (EFBIG), like a full disk, even as root.
-TEST_F(PreferenceStoreTest, FailingWritesStayInMemoryAreLoggedOnceAndRetriedOnFlush) {
+TEST_F(PreferenceStoreTest, FailingWritesStayInMemoryAreLoggedOnceAndLandWhenSpaceComesBack) {
     const fs::path path = db();
     const ChildResult child = runInChild([&]() -> std::string {
         ::signal(SIGXFSZ, SIG_IGN);
@@ -790,6 +794,7 @@ TEST_F(PreferenceStoreTest, FailingWritesStayInMemoryAreLoggedOnceAndRetriedOnFl
             PreferenceStore store(path, log.sink());
             CHILD_CHECK(store.persistent());
             store.setInt("before", 1);
+            store.waitIdle();
             rlimit limit{};
             if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return "getrlimit failed";
             const rlimit original = limit;
@@ -797,14 +802,14 @@ TEST_F(PreferenceStoreTest, FailingWritesStayInMemoryAreLoggedOnceAndRetriedOnFl
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
             for (int i = 0; i < 10; ++i) store.setInt("full" + std::to_string(i), i);
             store.setInt("before", 2);
-            store.flush();  // retry fails too, silently
+            store.waitIdle();  // the retries fail too, silently
             CHILD_CHECK(log.errors().size() == 1);
             CHILD_CHECK(log.errorsContaining("'full0'") == 1);
             CHILD_CHECK(store.getInt("full9") == 9);
             CHILD_CHECK(store.getInt("before") == 2);
             CHILD_CHECK(store.persistent());
             if (::setrlimit(RLIMIT_FSIZE, &original) != 0) return "setrlimit restore failed";
-            store.flush();  // space is back: the pending writes go out
+            store.waitIdle();  // space is back: the waiting writes go out
             CHILD_CHECK(log.errors().size() == 1);
         }
         CHILD_CHECK(log.errors().size() == 1);  // nothing reported lost at close
@@ -827,11 +832,13 @@ TEST_F(PreferenceStoreTest, UnsavedChangesAreReportedAtClose) {
         {
             PreferenceStore store(path, log.sink());
             store.setInt("before", 1);
+            store.waitIdle();
             rlimit limit{};
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 1024;
             ::setrlimit(RLIMIT_FSIZE, &limit);
             store.setInt("lost", 5);
+            store.waitIdle();  // fails, and says so once
             store.setInt("before", 9);  // fails too (not logged again) ...
             store.setInt("before", 1);  // ... and is reverted to what the file holds
         }
@@ -873,6 +880,149 @@ TEST_F(PreferenceStoreTest, PathThatIsAFolderRunsInMemoryAndIsLeftAlone) {
     EXPECT_TRUE(fs::is_directory(db()));
     EXPECT_EQ(readBytes(db() / "inside"), "keep me");
     EXPECT_TRUE(corruptCopies(db()).empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Several keys as one change
+
+TEST_F(PreferenceStoreTest, AFailureBetweenTwoKeysOfAChangeStoresNeither) {
+    std::atomic<bool> failSecond{true};
+    {
+        PreferenceStore store(db(), log_.sink(),
+                              {.faultBeforeRow = [&](std::string_view key) { return failSecond && key == "b"; }});
+        store.setInt("a", 1);
+        store.waitIdle();
+        const PreferenceStore::Entry change[] = {{"a", 2}, {"b", 2}};
+        store.setInts(change);
+        store.waitIdle();
+        EXPECT_EQ(store.getInt("a"), 2);  // the game sees the change at once
+        EXPECT_EQ(rawQueryOne(db(), "SELECT value FROM preferences WHERE key='a'"), "1");
+        EXPECT_EQ(rawQueryOne(db(), "SELECT count(*) FROM preferences WHERE key='b'"), "0");
+        EXPECT_EQ(log_.errorsContaining("injected"), 1u) << log_.dump();
+        failSecond = false;
+        store.waitIdle();
+        EXPECT_EQ(rawQueryOne(db(), "SELECT value FROM preferences WHERE key='a'"), "2");
+        EXPECT_EQ(rawQueryOne(db(), "SELECT value FROM preferences WHERE key='b'"), "2");
+    }
+}
+
+TEST_F(PreferenceStoreTest, AKillBetweenTwoKeysOfAChangeStoresNeither) {
+    const fs::path path = db();
+    {
+        PreferenceStore store(path, log_.sink());
+        store.setInt("a", 1);
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        PreferenceStore store(path, qb::LogSink{}, {.faultBeforeRow = [](std::string_view key) {
+                                  if (key == "b") ::raise(SIGKILL);
+                                  return false;
+                              }});
+        const PreferenceStore::Entry change[] = {{"a", 2}, {"b", 2}};
+        store.setInts(change);
+        store.waitIdle();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    PreferenceStore store(path, log_.sink());
+    EXPECT_EQ(store.getInt("a"), 1);
+    EXPECT_FALSE(store.hasKey("b"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A store that recovers
+
+TEST_F(PreferenceStoreTest, AStoreLockedAtLaunchIsReadOnceItCanBeAndKeepsTheRunsChanges) {
+    {
+        PreferenceStore store(db(), log_.sink());
+        store.setInt("coins", 700);
+        store.setInt("Sound", 0);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(db().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM preferences;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    log_.clear();
+    {
+        PreferenceStore store(db(), log_.sink());
+        EXPECT_FALSE(store.loaded());
+        EXPECT_EQ(store.getInt("coins"), 0);
+        store.setInt("Sound", 1);
+        store.setInt("levelNumber", 4);
+        store.waitIdle();  // still locked: nothing is written over the unread file
+        EXPECT_FALSE(store.loaded());
+        EXPECT_EQ(log_.errorsContaining(db().string()), 1u) << log_.dump();
+
+        ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(holder);
+        store.waitIdle();
+        EXPECT_TRUE(store.loaded());
+        EXPECT_TRUE(store.persistent());
+        EXPECT_EQ(store.getInt("coins"), 700);       // read, not replaced by an empty store
+        EXPECT_EQ(store.getInt("Sound"), 1);         // the run's change wins over the stored 0
+        EXPECT_EQ(store.getInt("levelNumber"), 4);
+    }
+    PreferenceStore store(db(), log_.sink());
+    EXPECT_EQ(store.getInt("coins"), 700);
+    EXPECT_EQ(store.getInt("Sound"), 1);
+    EXPECT_EQ(store.getInt("levelNumber"), 4);
+    EXPECT_TRUE(corruptCopies(db()).empty());
+}
+
+TEST_F(PreferenceStoreTest, AStoreOpenedOnAFullDiskBecomesWritableWhenSpaceComesBack) {
+    {
+        PreferenceStore store(db(), log_.sink());
+        store.setInt("coins", 300);
+    }
+    const fs::path path = db();
+    const ChildResult child = runInChild([&]() -> std::string {
+        ::signal(SIGXFSZ, SIG_IGN);
+        LogCapture log;
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return "getrlimit failed";
+        const rlimit original = limit;
+        limit.rlim_cur = 0;  // no file may grow: the -shm index cannot be made
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
+        {
+            PreferenceStore store(path, log.sink());
+            CHILD_CHECK(!store.persistent());
+            CHILD_CHECK(store.getInt("coins") == 300);
+            store.setInt("coins", 500);
+            store.waitIdle();
+            CHILD_CHECK(!store.persistent());
+            if (::setrlimit(RLIMIT_FSIZE, &original) != 0) return "setrlimit restore failed";
+            store.waitIdle();
+            CHILD_CHECK(store.persistent());
+            CHILD_CHECK(store.getInt("coins") == 500);
+        }
+        LogCapture reopenLog;
+        PreferenceStore store(path, reopenLog.sink());
+        CHILD_CHECK(store.getInt("coins") == 500);
+        CHILD_CHECK(reopenLog.errors().empty());
+        return "";
+    });
+    EXPECT_TRUE(child.exited && child.exitCode == 0) << child.report;
+    EXPECT_EQ(child.report, "");
+}
+
+TEST_F(PreferenceStoreTest, ATableWithoutAUniqueKeyIsMovedAside) {
+    ASSERT_EQ(rawExec(db(), "CREATE TABLE preferences(key TEXT, value INTEGER);"
+                            "INSERT INTO preferences VALUES('a', 1), ('a', 2);"),
+              "");
+    {
+        PreferenceStore store(db(), log_.sink());
+        EXPECT_TRUE(store.persistent());
+        EXPECT_FALSE(store.hasKey("a"));
+        store.setInt("a", 3);
+    }
+    EXPECT_EQ(corruptCopies(db()).size(), 1u) << log_.dump();
+    EXPECT_EQ(log_.errorsContaining("unique key"), 1u) << log_.dump();
+    PreferenceStore store(db(), log_.sink());
+    EXPECT_EQ(store.getInt("a"), 3);
 }
 
 }  // namespace

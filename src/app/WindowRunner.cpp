@@ -8,6 +8,8 @@
 
 #include "sdk/vehicle/VehiclePackage.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 
@@ -28,6 +30,10 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     });
     const int status = runFrontend(engine, window);
     return status != 0 ? status : player.exitStatus();
+}
+
+void showRefusal(const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quellbrook cannot start", message.c_str(), nullptr);
 }
 
 } // namespace qb

@@ -10,6 +10,9 @@
 #include "driver/UiCommands.h"
 
 #include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+
+#include "sdk/analytics/AnalyticsStandIn.h"
 
 #include <cmath>
 #include <istream>
@@ -81,6 +84,10 @@ Answer Driver::dispatch(std::string_view line) {
     // Errors the engine logs while the command runs (a failing call, a bad binding) ride along.
     LogMark mark(engine_.log());
     command.handler(args, answer);
+    // The store's thread and the analytics check log from their own threads: what this
+    // command set going is finished first, so its lines ride with this answer on any machine.
+    engine_.prefs().waitIdle();
+    analyticsStandIn().settleChecks();
     if (auto failed = mark.errors()) answer["failed"] = *failed;
     return answer;
 }

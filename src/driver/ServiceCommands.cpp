@@ -10,11 +10,8 @@ namespace {
 
 void answerAnalytics(const CommandArgs& args, Answer& answer) {
     args.expectCount(0);
-    AnalyticsStandIn& sdk = analyticsStandIn();
-    // The dependency check reports from its own thread; once it has, its log line is in.
-    sdk.waitForChecks();
     Answer names = Answer::array();
-    for (const AnalyticsEvent& event : sdk.events()) names.push_back(event.name);
+    for (const AnalyticsEvent& event : analyticsStandIn().events()) names.push_back(event.name);
     answer["events"] = std::move(names);
 }
 

@@ -7,6 +7,9 @@
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
+#include "platform/WebAddress.h"
+
+#include <vector>
 
 namespace qb {
 namespace {
@@ -38,10 +41,15 @@ const std::string& current() { return engine().currentScene(); }
 
 namespace Application {
 
-const TextSetting kIdentifier{"app.identifier", "com.quellbrook.game"};
+const TextSetting kIdentifier{"app.identifier", "com.quellbrook.game", &WebAddress::isReverseDomain,
+                              "a reverse-domain identifier"};
 
 bool internetReachable() { return engine().app().online; }
 void openUrl(std::string_view url) {
+    if (!WebAddress::isSafe(url)) {
+        Log::error("Not opening \"{0}\": only https addresses with a host name and no user name open", std::string(url));
+        return;
+    }
     engine().app().openedUrls.emplace_back(url);
     Log::info("Opening {0}", std::string(url));
 }
@@ -65,12 +73,18 @@ namespace Prefs {
 int getInt(std::string_view key) { return engine().prefs().getInt(key); }
 int getInt(std::string_view key, int fallback) { return engine().prefs().getInt(key, fallback); }
 void setInt(std::string_view key, int value) { engine().prefs().setInt(key, value); }
+void setInts(std::initializer_list<Entry> entries) {
+    std::vector<PreferenceStore::Entry> pairs;
+    for (const Entry& entry : entries) pairs.emplace_back(entry.key, entry.value);
+    engine().prefs().setInts(pairs);
+}
 bool hasKey(std::string_view key) { return engine().prefs().hasKey(key); }
 void flush() { engine().prefs().flush(); }
 } // namespace Prefs
 
 namespace Settings {
 std::string get(const TextSetting& setting) { return engine().settings().text(setting); }
+std::string get(const WordSetting& setting) { return engine().settings().word(setting); }
 bool get(const FlagSetting& setting) { return engine().settings().flag(setting); }
 double get(const NumberSetting& setting) { return engine().settings().number(setting); }
 } // namespace Settings

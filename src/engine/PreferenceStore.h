@@ -1,97 +1,99 @@
 #pragma once
 
-// Persistent key -> int preference store backed by one SQLite file.
+// Persistent key -> int preference store backed by one SQLite file (PreferenceFile).
 //
-// * Reads come from an in-memory std::map loaded when the store is opened.
-// * Every setInt/deleteKey is written through to SQLite as its own committed,
-//   fsync'ed transaction before the call returns (WAL + synchronous=FULL), so
-//   it survives the process being SIGKILLed and a power loss right after.
-// * Nothing here throws. Problems are reported through the LogSink and the
-//   store degrades instead:
-//     - folder/file cannot be opened      -> runs in memory (persistent()==false)
-//     - file or folder is read-only       -> stored values are loaded, changes
-//                                            live in memory only (persistent()==false)
-//     - corrupt / not a database          -> file (and its -wal/-shm/-journal) is
-//                                            moved aside as <name>.corrupt-YYYYMMDD-HHMMSS[-N],
-//                                            a fresh empty store is created at `path`
-//     - a write fails (disk full, I/O)    -> value kept in memory, one error line per
-//                                            kind of failure; flush() and the destructor
-//                                            retry the writes that did not make it
-//     - a stored value is not an int32    -> skipped with an error naming the key
-// * Thread-safe: any method may be called from any thread. The sink is called with the
-//   store's write lock held: it may read from the store but must not call setInt/deleteKey/flush.
+// * Reads come from memory. A change updates memory at once and is queued for the store's own
+//   thread, which writes it as a committed, synced transaction (WAL + synchronous=FULL), in
+//   the order the changes were made; no change waits on the disk in the caller's thread.
+// * setInts() is one change: after a crash the file holds all of its keys or none of them.
+//   Changes still waiting are written together, so each stays whole and order is kept.
+// * A change that fails (full disk, a file-size limit, the file locked or read-only) stays in
+//   memory and is tried again in the background until it lands; so is the open of a file that
+//   was locked, read-only or on a full disk. A file locked at launch is read once it can be,
+//   with the run's changes laid over what it holds.
+// * Corrupt or foreign files are moved aside as <name>.corrupt-YYYYMMDD-HHMMSS[-N] and a fresh
+//   store starts; a folder that cannot be made keeps the store in memory for the run.
+// * waitIdle() blocks until every change made so far is in the file or its latest try failed:
+//   tests and the driver use it to see the store settled. The destructor makes a last try and
+//   names what could not be saved.
+// * Thread-safe. The sink may be called from the store's thread; it must not call the store.
 
-#include "platform/Log.h"
+#include "engine/PreferenceFile.h"
 
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <mutex>
-#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace qb {
 
-
 using LogSink = std::function<void(LogLevel, const std::string&)>;
+
+struct PreferenceStoreOptions {
+    PreferenceFile::FaultBeforeRow faultBeforeRow;   // tests: make a row of a commit fail
+};
 
 class PreferenceStore {
 public:
+    using Entry = std::pair<std::string_view, int>;
+
     // Opens (creating if needed) the SQLite file at `path`; its folder is created too.
-    // Never throws: on any failure it logs through `sink` and falls back as described above.
-    PreferenceStore(std::filesystem::path path, LogSink sink);
+    PreferenceStore(std::filesystem::path path, LogSink sink, PreferenceStoreOptions options = {});
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     int getInt(std::string_view key) const;                // missing -> 0
     int getInt(std::string_view key, int fallback) const;  // missing -> fallback
-    void setInt(std::string_view key, int value);
     bool hasKey(std::string_view key) const;
-    void deleteKey(std::string_view key);                  // for the automation driver
     std::vector<std::string> keys() const;                 // sorted (byte-wise)
-    void flush();  // cheap: every write is already durable; only retries failed writes
-    bool persistent() const;  // false while changes cannot reach the file (in-memory or read-only)
+    void setInt(std::string_view key, int value);
+    void setInts(std::span<const Entry> entries);          // all or nothing on disk
+    void deleteKey(std::string_view key);                  // for the automation driver
+    void flush();     // asks the store's thread to try what is waiting now; does not wait
+    void waitIdle();  // until every change so far is written or its latest try failed
+    bool persistent() const;  // whether changes can reach the file right now
+    bool loaded() const;      // whether the file's values have been read
     const std::filesystem::path& path() const;
 
 private:
-    enum class Outcome { Ok, Corrupt, Failed };
-    struct OpenResult {
-        Outcome outcome = Outcome::Failed;
-        int code = 0;         // SQLite result code of the failure
-        std::string problem;  // human-readable reason
-    };
-
-    void open();
-    OpenResult tryOpen(bool immutable, std::map<std::string, int, std::less<>>& loaded);
-    bool moveAside(const std::string& problem);
-    void closeDatabase();
-    // Writes one key's current state (value or absence) to SQLite. Caller holds dbMutex_.
-    bool persist(std::string_view key, const int* value);
-    void reportWriteFailure(int code, const std::string& message, std::string_view key);
+    void change(PreferenceChanges changes);
+    void run();
+    void attempt();
+    void reopen();
+    void reportWriteFailure(const PreferenceFile::WriteFailure& failure);
+    void reportLost();
     void log(LogLevel level, const std::string& message) const;
 
-    std::filesystem::path path_;
     LogSink sink_;
+    PreferenceFile file_;
 
-    mutable std::mutex mapMutex_;  // guards values_
-    std::map<std::string, int, std::less<>> values_;
-
-    std::mutex dbMutex_;  // guards everything below; taken before mapMutex_ when both are needed
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* erase_ = nullptr;
+    mutable std::mutex mutex_;             // guards everything down to the thread
+    std::condition_variable wake_;         // the thread: work, a request, or the stop
+    std::condition_variable attempted_;    // waitIdle: an attempt finished
+    PreferenceValues values_;              // what the game sees
+    std::vector<PreferenceChanges> queue_; // changes the thread has not taken yet
+    std::uint64_t requested_ = 0;          // attempts asked for by flush/waitIdle
+    std::uint64_t finished_ = 0;           // the latest request an attempt has served
+    bool stopping_ = false;
+    bool attempting_ = false;              // the thread is trying what it took
+    bool failing_ = false;                 // the latest attempt left changes unsaved
+    bool loaded_ = false;
     bool writable_ = false;
+
+    // The thread's own.
+    PreferenceChanges unsaved_;            // taken from the queue, not yet in the file
+    PreferenceValues onDisk_;              // what the file holds, as far as the store knows
     std::set<int> reportedFailureKinds_;
-    // Keys whose latest change did not reach the file, with what the file holds for them
-    // (nullopt: no row). Lets flush() retry them and the destructor report what is lost.
-    std::map<std::string, std::optional<int>, std::less<>> unsaved_;
+    std::thread thread_;
 };
 
 }  // namespace qb

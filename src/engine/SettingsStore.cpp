@@ -1,6 +1,7 @@
 #include "engine/SettingsStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace qb {
@@ -33,12 +34,17 @@ void SettingsStore::flatten(const Json& node, const std::string& prefix) {
     }
 }
 
+void SettingsStore::refuse(std::string_view key, const std::string& why) const {
+    if (!refused_.emplace(key).second) return;
+    log_.write(LogLevel::Error,
+               formatPlaceholders("Setting \"{0}\" in {1} {2}; using its default", {std::string(key), file_.string(), why}));
+}
+
 const Json* SettingsStore::find(std::string_view key, const char* expected, bool (Json::*isType)() const noexcept) const {
     auto it = values_.find(key);
     if (it == values_.end()) return nullptr;
     if (!(it->second.*isType)()) {
-        log_.write(LogLevel::Error, formatPlaceholders("Setting \"{0}\" in {1} should be {2}; using its default",
-                                                       {std::string(key), file_.string(), expected}));
+        refuse(key, std::string("should be ") + expected);
         return nullptr;
     }
     return &it->second;
@@ -46,7 +52,24 @@ const Json* SettingsStore::find(std::string_view key, const char* expected, bool
 
 std::string SettingsStore::text(const TextSetting& setting) const {
     const Json* value = find(setting.key, "a string", &Json::is_string);
-    return value ? value->get<std::string>() : std::string(setting.fallback);
+    if (!value) return std::string(setting.fallback);
+    std::string text = value->get<std::string>();
+    if (setting.valid && !setting.valid(text)) {
+        refuse(setting.key, "should be " + std::string(setting.expected));
+        return std::string(setting.fallback);
+    }
+    return text;
+}
+
+std::string SettingsStore::word(const WordSetting& setting) const {
+    const Json* value = find(setting.key, "a string", &Json::is_string);
+    if (!value) return std::string(setting.fallback);
+    std::string word = value->get<std::string>();
+    if (std::find(setting.words.begin(), setting.words.end(), word) != setting.words.end()) return word;
+    std::string words;
+    for (std::string_view known : setting.words) words += (words.empty() ? "\"" : ", \"") + std::string(known) + "\"";
+    refuse(setting.key, "should be one of " + words);
+    return std::string(setting.fallback);
 }
 
 bool SettingsStore::flag(const FlagSetting& setting) const {
@@ -56,9 +79,11 @@ bool SettingsStore::flag(const FlagSetting& setting) const {
 
 double SettingsStore::number(const NumberSetting& setting) const {
     const Json* value = find(setting.key, "a number", &Json::is_number);
-    double number = value ? value->get<double>() : setting.fallback;
-    if (!std::isfinite(number)) number = setting.fallback;
-    return std::clamp(number, setting.min, setting.max);
+    if (!value) return setting.fallback;
+    const double number = value->get<double>();
+    if (std::isfinite(number) && number >= setting.min && number <= setting.max) return number;
+    refuse(setting.key, "should be a number from " + Json(setting.min).dump() + " to " + Json(setting.max).dump());
+    return setting.fallback;
 }
 
 } // namespace qb

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace qb {
 
@@ -14,6 +15,7 @@ class SettingsStore {
 public:
     SettingsStore(const std::filesystem::path& file, LogBuffer& log);
     std::string text(const TextSetting& setting) const;
+    std::string word(const WordSetting& setting) const;
     bool flag(const FlagSetting& setting) const;
     double number(const NumberSetting& setting) const;
     // Replaces one value for the run (tests, the driver).
@@ -22,11 +24,14 @@ public:
 
 private:
     const Json* find(std::string_view key, const char* expected, bool (Json::*isType)() const noexcept) const;
+    // Logs, once per key, that its value is refused.
+    void refuse(std::string_view key, const std::string& why) const;
     void flatten(const Json& node, const std::string& prefix);
 
     std::filesystem::path file_;
     LogBuffer& log_;
     std::map<std::string, Json, std::less<>> values_;
+    mutable std::set<std::string, std::less<>> refused_;
 };
 
 } // namespace qb

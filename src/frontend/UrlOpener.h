@@ -1,7 +1,7 @@
 #pragma once
 // Opens the web addresses the game asked for (AppState::openedUrls) in the desktop's browser.
-// Only plain http and https addresses go out, each as one argument of xdg-open: never through
-// a shell.
+// Only addresses that pass WebAddress::isSafe go out, each as one argument of xdg-open: never
+// through a shell.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -9,8 +9,6 @@
 #include <vector>
 
 namespace qb {
-
-bool isOpenableUrl(std::string_view url);
 
 // Starts `xdg-open URL`; false when it could not be started. Reaps earlier ones that ended.
 bool launchBrowser(const std::string& url);

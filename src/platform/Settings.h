@@ -1,6 +1,7 @@
 #pragma once
 // Settings of the build (identifiers, addresses, switches), read from the settings file.
 // Each is declared once, where it is used, with its type and fallback.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,15 @@ namespace qb {
 struct TextSetting {
     std::string_view key;
     std::string_view fallback = "";
+    bool (*valid)(std::string_view) = nullptr;  // a value it refuses is replaced by the fallback
+    std::string_view expected = "";             // what a valid value is, for the message
+};
+
+// One of a fixed set of words.
+struct WordSetting {
+    std::string_view key;
+    std::string_view fallback;
+    std::span<const std::string_view> words;
 };
 
 struct FlagSetting {
@@ -16,6 +26,7 @@ struct FlagSetting {
     bool fallback = false;
 };
 
+// A number outside [min, max] is refused: the fallback is used.
 struct NumberSetting {
     std::string_view key;
     double fallback = 0;
@@ -25,9 +36,12 @@ struct NumberSetting {
 
 namespace Settings {
 
+// A value of the wrong type or out of its setting's range is named in the log, once, and the
+// setting's fallback is used instead.
 std::string get(const TextSetting& setting);
+std::string get(const WordSetting& setting);
 bool get(const FlagSetting& setting);
-double get(const NumberSetting& setting);   // clamped to its range
+double get(const NumberSetting& setting);
 
 } // namespace Settings
 } // namespace qb

@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class DriverProcess {
 public:
-    DriverProcess(const std::filesystem::path& dataDir, const std::filesystem::path& userDir) {
+    // `fileSizeLimit`: the largest file the game may write, in bytes (RLIMIT_FSIZE).
+    DriverProcess(const std::filesystem::path& dataDir, const std::filesystem::path& userDir,
+                  std::optional<rlim_t> fileSizeLimit = std::nullopt) {
         int toGame[2], fromGame[2];
         if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) throw std::runtime_error("no pipes");
         pid_ = ::fork();
@@ -25,6 +30,10 @@ public:
             std::FILE* quiet = std::fopen("/dev/null", "w");
             if (quiet) ::dup2(::fileno(quiet), STDERR_FILENO);
             for (int fd : {toGame[0], toGame[1], fromGame[0], fromGame[1]}) ::close(fd);
+            if (fileSizeLimit) {
+                const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             ::execl(QB_BINARY, QB_BINARY, "--headless", "--drive", "--data", dataDir.c_str(), "--data-dir", userDir.c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
@@ -36,16 +45,26 @@ public:
     }
     DriverProcess(const DriverProcess&) = delete;
     DriverProcess& operator=(const DriverProcess&) = delete;
-    ~DriverProcess() {
-        if (in_) std::fclose(in_);   // end of input ends the session
+    ~DriverProcess() { finish(); }
+
+    // Ends the input, which ends the session, and waits for the game: its wait status.
+    int finish() {
+        if (in_) std::fclose(in_);
         if (out_) std::fclose(out_);
+        in_ = out_ = nullptr;
         int status = 0;
-        ::waitpid(pid_, &status, 0);
+        if (pid_ > 0) ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
     }
 
-    nlohmann::json send(const std::string& line) {
+    // Writes a line without waiting for its answer.
+    void post(const std::string& line) {
         std::fputs((line + "\n").c_str(), in_);
         std::fflush(in_);
+    }
+    nlohmann::json send(const std::string& line) {
+        post(line);
         std::string answer;
         for (int c = std::fgetc(out_); c != EOF && c != '\n'; c = std::fgetc(out_)) answer.push_back(static_cast<char>(c));
         return nlohmann::json::parse(answer, nullptr, false);
@@ -56,6 +75,9 @@ public:
         EXPECT_EQ(answer.value("ok", false), true) << line << " -> " << answer.dump();
         return answer;
     }
+
+    // Ends the game as a crash or a flat battery would; the destructor collects it.
+    void kill() { ::kill(pid_, SIGKILL); }
 
 private:
     pid_t pid_ = -1;

@@ -81,10 +81,10 @@ void GUIManager::purchaseTractor() {
         callLater("closePurchaseWarning", kPurchaseWarningSeconds);
         return;
     }
-    // coins >= price >= 0, so this cannot overflow.
-    qb::Prefs::setInt(PrefKeys::coin_collect, coins - price);
+    // coins >= price >= 0, so this cannot overflow. One change, so no crash can take the
+    // coins without giving the tractor.
+    qb::Prefs::setInts({{PrefKeys::coin_collect, coins - price}, {ownershipKey(currentTractor), 1}});
     showBalance();
-    qb::Prefs::setInt(ownershipKey(currentTractor), 1);
     showPanels({{selectBtn, true}, {purchaseBtn, false}});
 }
 

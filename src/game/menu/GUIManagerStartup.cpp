@@ -12,12 +12,13 @@
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
+#include "platform/WebAddress.h"
 
 #include <string>
 
 namespace {
 
-const qb::TextSetting kPublisherHome{"publisher.home"};
+const qb::TextSetting kPublisherHome{"publisher.home", "", &qb::WebAddress::isSafe, "an https address"};
 
 constexpr double kLockRefreshDelay = 0.3;
 
@@ -172,11 +173,5 @@ void GUIManager::openStorePage() {
 }
 
 void GUIManager::privacy() {
-    if (!qb::Application::internetReachable()) return;
-    const std::string home = qb::Settings::get(kPublisherHome);
-    if (!home.starts_with("https://")) {
-        qb::Log::error("GUIManager: the setting \"{0}\" is not a secure web address: \"{1}\"", kPublisherHome.key, home);
-        return;
-    }
-    qb::Application::openUrl(home);
+    if (qb::Application::internetReachable()) qb::Application::openUrl(qb::Settings::get(kPublisherHome));
 }

@@ -2,14 +2,13 @@
 #include "game/menu/GUIManager.h"
 
 #include "game/ads/Ads_Manager.h"
+#include "game/shell/CoinBalance.h"
 #include "game/shell/PrefKeys.h"
 
 #include "platform/Application.h"
 #include "platform/Call.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
-
-#include <limits>
 
 namespace {
 
@@ -48,18 +47,17 @@ void GUIManager::Store1000CoinsReward() {
     addCoins(1000);
 }
 
-// A stored balance near the top of the range stops there instead of wrapping round.
 void GUIManager::addCoins(int amount) {
-    const int coins = qb::Prefs::getInt(PrefKeys::coin_collect);
-    const int room = std::numeric_limits<int>::max() - amount;
-    qb::Prefs::setInt(PrefKeys::coin_collect, coins > room ? std::numeric_limits<int>::max() : coins + amount);
+    CoinBalance::add(amount);
     showBalance();
 }
 
+// The coins and the mark are one change: a crash can neither pay the reward twice nor mark it
+// taken without paying it. The panel step comes after them, so its failure cannot split them.
 void GUIManager::StartReward() {
     qb::Time::setScale(1);
-    addCoins(kStartRewardCoins);
+    qb::Prefs::setInts({{PrefKeys::coin_collect, CoinBalance::afterAdding(kStartRewardCoins)}, {PrefKeys::PanelShown, 1}});
+    showBalance();
     StartRewardPanel.setActive(false);
-    qb::Prefs::setInt(PrefKeys::PanelShown, 1);
     qb::Prefs::flush();
 }

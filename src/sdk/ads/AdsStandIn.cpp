@@ -13,7 +13,8 @@ namespace qb {
 namespace {
 
 // "auto" as in the game; "manual" leaves every event to whoever fires it.
-const TextSetting kMode{"ads.mode", "auto"};
+constexpr std::array<std::string_view, 2> kModes{"auto", "manual"};
+const WordSetting kMode{"ads.mode", "auto", kModes};
 
 constexpr std::array<std::string_view, 7> kPlacements{"top",         "bottom",       "top-left", "top-right",
                                                       "bottom-left", "bottom-right", "center"};
@@ -99,10 +100,8 @@ void AdsStandIn::bind() {
     seenFrame_ = engine.frame();
     focused_ = engine.app().focused;
     engine.addFrameListener(this);
-    if (!mode_) {
-        const std::string setting = Settings::get(kMode);
-        if (setting != "auto" && setting != "manual") Log::error("ads.mode: unknown mode \"{0}\"; using auto", setting);
-    }
+    // An unknown word is named in the log on the first read.
+    if (!mode_) (void)Settings::get(kMode);
 }
 
 void AdsStandIn::reset() {

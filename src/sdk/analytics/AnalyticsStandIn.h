@@ -32,6 +32,8 @@ public:
     void releaseChecks();
     // Blocks until every check started so far has delivered or been stopped. Not while held.
     void waitForChecks();
+    // The same, except while checks are held: then it returns at once.
+    void settleChecks();
     // The status the latest delivered check reported, if one has.
     std::optional<Analytics::DependencyStatus> lastStatus() const;
 

@@ -41,6 +41,11 @@ void AnalyticsStandIn::waitForChecks() {
     changed_.wait(lock, [this] { return inFlight_ == 0; });
 }
 
+void AnalyticsStandIn::settleChecks() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return held_ || inFlight_ == 0; });
+}
+
 std::optional<Analytics::DependencyStatus> AnalyticsStandIn::lastStatus() const {
     std::lock_guard lock(mutex_);
     return lastStatus_;

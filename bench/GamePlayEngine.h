@@ -1,0 +1,37 @@
+#pragma once
+// An engine over the game's own data with the game's classes, real physics and the vehicle
+// package, as the headless game runs; its player's folder is a fresh one under the temp folder.
+#include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/GameClasses.h"
+#include "sdk/vehicle/VehiclePackage.h"
+
+#include <filesystem>
+#include <memory>
+
+struct GamePlayEngine {
+    qb::ClassRegistry classes;
+    std::unique_ptr<qb::Engine> engine;
+    std::unique_ptr<qb::PhysicsWorld> physics;
+    std::unique_ptr<qb::VehiclePackage> vehicles;
+
+    explicit GamePlayEngine(const char* folder) {
+        registerGameClasses(classes);
+        auto dir = std::filesystem::temp_directory_path() / folder;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        qb::EngineOptions options;
+        options.dataDir = QB_SOURCE_DATA_DIR;
+        options.userDir = dir;
+        options.echoLog = false;
+        engine = std::make_unique<qb::Engine>(classes, options);
+        physics = std::make_unique<qb::PhysicsWorld>(*engine);
+        vehicles = std::make_unique<qb::VehiclePackage>(*engine, *physics);
+    }
+    ~GamePlayEngine() {
+        vehicles.reset();
+        physics.reset();
+    }
+    GamePlayEngine(const GamePlayEngine&) = delete;
+    GamePlayEngine& operator=(const GamePlayEngine&) = delete;
+};

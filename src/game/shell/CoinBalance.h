@@ -1,0 +1,21 @@
+#pragma once
+// The stored coin balance, shared by the menu and the ad manager's rewards.
+#include "game/shell/PrefKeys.h"
+
+#include "platform/Prefs.h"
+
+#include <limits>
+
+namespace CoinBalance {
+
+// A balance near the top of the range stops there instead of wrapping round.
+inline int plus(int balance, int amount) {
+    return balance > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max() : balance + amount;
+}
+
+// The stored balance after `amount` more; nothing is written.
+inline int afterAdding(int amount) { return plus(qb::Prefs::getInt(PrefKeys::coin_collect), amount); }
+
+inline void add(int amount) { qb::Prefs::setInt(PrefKeys::coin_collect, afterAdding(amount)); }
+
+} // namespace CoinBalance
