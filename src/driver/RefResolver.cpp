@@ -149,9 +149,9 @@ Json RefResolver::fieldValue(std::string_view dotted) const {
     auto [name, index] = splitIndex(member);
     Json value;
     if (const FieldInfo* field = owner.field(name)) {
-        value = field->read(requireInstance(owner));
+        value = readField(*field, requireInstance(owner));
     } else if (const StaticFieldInfo* staticField = owner.staticField(name)) {
-        value = staticField->read();
+        value = readStaticField(*staticField);
     } else {
         throw DriverError(owner.name + " has no field " + inQuotes(name));
     }

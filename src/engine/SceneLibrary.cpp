@@ -111,12 +111,12 @@ void assignFields(Behaviour& behaviour, const SceneValue& fields, const Referenc
         Json substituted;
         const Json* input = &value.json();
         if (value.copy()) {
-            bool intFromText = field->type == FieldCodec<int>::kType && value.json().is_string();
+            bool intFromText = field->type->kind == FieldKind::Int && value.json().is_string();
             substituted = intFromText ? Json(value.integer()) : value.substituted();
             input = &substituted;
         }
         try {
-            field->assign(behaviour, *input, refs);
+            assignField(*field, behaviour, *input, refs);
         } catch (const DataError& e) {
             failAtEntry(value, e.what());
         } catch (const Failure& e) {

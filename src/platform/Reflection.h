@@ -24,17 +24,18 @@
 
 namespace qb {
 
+// A field of the class, found in a behaviour of it; the engine reads and writes its value
+// through the type's description.
 struct FieldInfo {
     std::string name;
-    std::string type;
-    std::function<void(Behaviour&, const Json&, const ReferenceResolver&)> assign;
-    std::function<Json(const Behaviour&)> read;
+    const FieldType* type;
+    std::function<void*(Behaviour&)> address;
 };
 
 struct StaticFieldInfo {
     std::string name;
-    std::string type;
-    std::function<Json()> read;
+    const FieldType* type;
+    void* variable;
 };
 
 struct OperationDef {
@@ -93,18 +94,13 @@ public:
 
     template <class V>
     void field(std::string name, V T::*member) {
-        info_.fields.push_back(FieldInfo{
-            std::move(name), FieldCodec<V>::kType,
-            [member](Behaviour& b, const Json& in, const ReferenceResolver& refs) {
-                FieldCodec<V>::assign(static_cast<T&>(b).*member, in, refs);
-            },
-            [member](const Behaviour& b) { return FieldCodec<V>::toJson(static_cast<const T&>(b).*member); }});
+        info_.fields.push_back(FieldInfo{std::move(name), &kFieldType<V>,
+                                         [member](Behaviour& b) -> void* { return &(static_cast<T&>(b).*member); }});
     }
 
     template <class V>
     void staticField(std::string name, V* variable) {
-        info_.statics.push_back(StaticFieldInfo{std::move(name), FieldCodec<V>::kType,
-                                                [variable] { return FieldCodec<V>::toJson(*variable); }});
+        info_.statics.push_back(StaticFieldInfo{std::move(name), &kFieldType<V>, variable});
     }
 
     void operation(std::string name, void (T::*op)(), OperationDef def = {}) {
