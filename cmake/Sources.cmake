@@ -31,7 +31,7 @@ target_link_libraries(qb_sdk PUBLIC qb_engine)
 # stand-ins, which are linked but not seen.
 add_library(qb_platform INTERFACE)
 target_include_directories(qb_platform INTERFACE ${QB_LAYER_ROOTS}/platform)
-target_link_libraries(qb_platform INTERFACE nlohmann_json::nlohmann_json $<LINK_ONLY:qb_sdk> $<LINK_ONLY:qb_engine>)
+target_link_libraries(qb_platform INTERFACE $<LINK_ONLY:qb_sdk> $<LINK_ONLY:qb_engine>)
 
 add_library(qb_game STATIC ${QB_GAME_SOURCES})
 target_include_directories(qb_game PUBLIC ${QB_LAYER_ROOTS}/game)
@@ -71,14 +71,17 @@ if(QB_TESTS)
   add_dependencies(qb_tests quellbrook)
   gtest_discover_tests(qb_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   add_test(NAME layering COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/check-layering.sh ${CMAKE_CURRENT_SOURCE_DIR})
-  # A game file that includes an engine header, built as game code is: it must fail, and for
-  # that reason.
-  add_library(qb_layer_probe OBJECT EXCLUDE_FROM_ALL tests/layering/GameIncludesEngine.cpp)
-  target_link_libraries(qb_layer_probe PRIVATE qb_game)
-  add_test(NAME layering.GameCodeCannotIncludeTheEngine
-           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_CURRENT_BINARY_DIR} --target qb_layer_probe)
-  set_tests_properties(layering.GameCodeCannotIncludeTheEngine PROPERTIES
-                       PASS_REGULAR_EXPRESSION "engine/World.h: No such file or directory")
+  # Game files that must not compile, built as game code is: each must fail, and for its reason.
+  # They build one at a time, as two builds in one folder would trip over each other.
+  function(qb_layer_probe name source reason)
+    add_library(qb_probe_${name} OBJECT EXCLUDE_FROM_ALL ${source})
+    target_link_libraries(qb_probe_${name} PRIVATE qb_game)
+    add_test(NAME layering.${name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_CURRENT_BINARY_DIR} --target qb_probe_${name})
+    set_tests_properties(layering.${name} PROPERTIES PASS_REGULAR_EXPRESSION "${reason}" RESOURCE_LOCK qb_build_folder)
+  endfunction()
+  qb_layer_probe(GameCodeCannotIncludeTheEngine tests/layering/GameIncludesEngine.cpp
+                 "engine/World.h: No such file or directory")
+  qb_layer_probe(GameCodeSeesNoDataFormat tests/layering/GameUsesTheDataFormat.cpp "nlohmann.* does not name a type")
 endif()
 
 if(QB_BENCH)
