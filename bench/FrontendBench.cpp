@@ -1,10 +1,10 @@
 // The front end's work per frame on a field level's worth of objects, without a GPU: gathering
-// the shapes to draw (with culling), baking them into one vertex list, and looking over the
-// audio sources.
+// the shapes to draw (with culling), baking them into one vertex list, and playing the sounds
+// that started.
 #include "frontend/Mixer.h"
 #include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
-#include "frontend/SoundPoller.h"
+#include "frontend/SoundPlayer.h"
 
 #include "engine/Engine.h"
 
@@ -85,13 +85,19 @@ void BM_BakeFieldScene(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeFieldScene)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-void BM_PollSoundsFieldScene(benchmark::State& state) {
+// A frame of sounds: one clip starts on one of the field's sources, whatever the field's size.
+void BM_PlaySoundsFieldScene(benchmark::State& state) {
     FieldScene scene(static_cast<int>(state.range(0)));
+    scene.engine->playback().setListening(true);
     qb::Mixer mixer;
     qb::ClipLibrary clips(44100);
-    qb::SoundPoller poller(mixer, clips);
-    for (auto _ : state) poller.poll(scene.engine->world(), false);
+    qb::SoundPlayer player(mixer, clips);
+    qb::AudioSource& source = qb::SceneObject(scene.engine->world().findChild(scene.engine->world().roots()[1], "Patch")).get<qb::AudioSource>();
+    for (auto _ : state) {
+        source.playOneShot("coin_chime");
+        player.update(scene.engine->world(), scene.engine->playback(), false);
+    }
 }
-BENCHMARK(BM_PollSoundsFieldScene)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySoundsFieldScene)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

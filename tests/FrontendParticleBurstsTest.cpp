@@ -16,13 +16,14 @@ class ParticleBurstsScene : public EngineFixture {
 protected:
     void SetUp() override {
         startEngine();
+        engine->playback().setListening(true);
         auto roots = loadJson(Json::parse(R"({"objects": [
           {"name": "Confetti", "position": [2, 1, 3], "components": {"particles": {"color": "#ff00ff", "duration": 1.5}}}]})"));
         confetti = roots[0];
     }
     qb::ParticleSystem& particles() { return qb::SceneObject(confetti).get<qb::ParticleSystem>(); }
     std::size_t cubesAt(double now) {
-        bursts.update(engine->world(), now);
+        bursts.update(engine->world(), engine->playback(), now);
         qb::SceneFrame frame;
         bursts.draw(engine->world(), now, frame);
         return frame.shapes[static_cast<std::size_t>(qb::Shape::Kind::Box)].size();
@@ -45,7 +46,7 @@ TEST_F(ParticleBurstsScene, EachPlayThrowsOneBurstThatLastsTheSystemsDuration) {
 
 TEST_F(ParticleBurstsScene, CubesRiseFromTheObjectInItsColour) {
     particles().play();
-    bursts.update(engine->world(), 0);
+    bursts.update(engine->world(), engine->playback(), 0);
     qb::SceneFrame frame;
     bursts.draw(engine->world(), 0.2, frame);
     for (const auto& cube : frame.shapes[static_cast<std::size_t>(qb::Shape::Kind::Box)]) {
@@ -58,7 +59,7 @@ TEST_F(ParticleBurstsScene, CubesRiseFromTheObjectInItsColour) {
 
 TEST_F(ParticleBurstsScene, HiddenOrDestroyedSourcesShowNothingAndBadDurationsNoBurst) {
     particles().play();
-    bursts.update(engine->world(), 0);
+    bursts.update(engine->world(), engine->playback(), 0);
     qb::SceneObject(confetti).setActive(false);
     EXPECT_EQ(cubesAt(0.1), 0u);
     qb::SceneObject(confetti).setActive(true);
@@ -67,12 +68,12 @@ TEST_F(ParticleBurstsScene, HiddenOrDestroyedSourcesShowNothingAndBadDurationsNo
     for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         particles().duration = duration;
         particles().play();
-        bursts.update(engine->world(), 5);
+        bursts.update(engine->world(), engine->playback(), 5);
         EXPECT_EQ(bursts.live(), 0u) << duration;
     }
     particles().duration = 1;
     particles().play();
-    bursts.update(engine->world(), 6);
+    bursts.update(engine->world(), engine->playback(), 6);
     qb::SceneObject(confetti).destroy();
     frames(1);
     EXPECT_EQ(cubesAt(6.1), 0u);

@@ -3,6 +3,7 @@
 // reaches through the platform declarations. One engine runs at a time (Engine::current()).
 #include "engine/AppState.h"
 #include "engine/LogBuffer.h"
+#include "engine/PlaybackQueue.h"
 #include "engine/Scheduler.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
@@ -68,6 +69,8 @@ public:
     SettingsStore& settings() { return *settings_; }
     SceneLibrary& scenes() { return *scenes_; }
     AppState& app() { return app_; }
+    // Sounds and bursts that started, for the window.
+    PlaybackQueue& playback() { return playback_; }
     const EngineOptions& options() const { return options_; }
 
     // One frame, in this order: clocks; frame listeners; fixed physics steps with their trigger events; first
@@ -148,6 +151,7 @@ private:
     Scheduler scheduler_;
     UiSystem ui_;
     AppState app_;
+    PlaybackQueue playback_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<SceneLibrary> scenes_;

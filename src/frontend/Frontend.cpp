@@ -7,7 +7,7 @@
 #include "frontend/ParticleBursts.h"
 #include "frontend/PngWriter.h"
 #include "frontend/SceneRenderer.h"
-#include "frontend/SoundPoller.h"
+#include "frontend/SoundPlayer.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/UrlOpener.h"
 
@@ -37,6 +37,16 @@ private:
     bool ok_ = false;
 };
 
+// The engine queues sounds and bursts only while the window is there to play them.
+class ListeningToPlayback {
+public:
+    explicit ListeningToPlayback(PlaybackQueue& queue) : queue_(queue) { queue_.setListening(true); }
+    ~ListeningToPlayback() { queue_.setListening(false); }
+
+private:
+    PlaybackQueue& queue_;
+};
+
 class Clock {
 public:
     double seconds() const { return static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_; }
@@ -58,6 +68,7 @@ public:
         if (auto error = ui_.init(); !error.empty()) return fail(error);
         Log::info("Window open: {0}{1}", window_.renderer(), window_.vsync() ? ", vsync" : "");
         audio_.open();
+        ListeningToPlayback listening(engine_.playback());
         InputRouter input(engine_);
         engine_.loadFirstScene();
         return loop(input);
@@ -82,8 +93,8 @@ private:
             double step = fixedSteps ? kMaxStep : std::clamp(frameStart - last, 0.0, kMaxStep);
             last = frameStart;
             engine_.runFrame(step);
-            sounds_.poll(engine_.world(), engine_.app().audioPaused);
-            bursts_.update(engine_.world(), engine_.now());
+            sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
+            bursts_.update(engine_.world(), engine_.playback(), engine_.now());
             urls_.poll(engine_.app().openedUrls);
             if (engine_.app().quitRequested) break;
             draw(input);
@@ -165,7 +176,7 @@ private:
     UiCanvas canvas_;
     Mixer mixer_;
     ClipLibrary clips_;
-    SoundPoller sounds_;
+    SoundPlayer sounds_;
     AudioDevice audio_;
     UrlOpener urls_;
 };

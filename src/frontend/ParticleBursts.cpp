@@ -1,11 +1,11 @@
 #include "frontend/ParticleBursts.h"
 
+#include "engine/PlaybackQueue.h"
 #include "engine/World.h"
-
-#include "platform/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace qb {
 namespace {
@@ -19,32 +19,16 @@ float spread(std::uint32_t& seed) {
     return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
 }
 
-const ParticleSystem* particlesOf(const ObjectRecord& record) {
-    for (const auto& component : record.components) {
-        if (auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) return particles;
-    }
-    return nullptr;
-}
-
 } // namespace
 
-void ParticleBursts::update(const World& world, double now) {
+void ParticleBursts::update(const World& world, PlaybackQueue& queue, double now) {
     std::erase_if(bursts_, [&](const Burst& b) { return !world.alive(b.source) || now - b.start >= b.duration; });
-    std::unordered_map<ObjectId, int> seen;
-    auto visit = [&](auto& self, ObjectId id) -> void {
-        const ObjectRecord& record = world.get(id);
-        if (const ParticleSystem* particles = particlesOf(record)) {
-            int before = played_.contains(id) ? played_.at(id) : 0;
-            float duration = std::isfinite(particles->duration) ? std::clamp(particles->duration, 0.0f, 30.0f) : 0.0f;
-            if (particles->timesPlayed() > before && duration > 0) {
-                bursts_.push_back({id, now, duration, particles->color, static_cast<std::uint32_t>(id.serial * 7919u + particles->timesPlayed())});
-            }
-            seen[id] = particles->timesPlayed();
-        }
-        for (ObjectId child : record.children) self(self, child);
-    };
-    for (ObjectId root : world.roots()) visit(visit, root);
-    played_ = std::move(seen);
+    std::unordered_set<ObjectId> started;
+    for (const BurstEvent& event : queue.takeBursts()) {
+        const float duration = std::isfinite(event.duration) ? std::clamp(event.duration, 0.0f, 30.0f) : 0.0f;
+        if (duration <= 0 || !world.alive(event.object) || !started.insert(event.object).second) continue;
+        bursts_.push_back({event.object, now, duration, event.color, static_cast<std::uint32_t>(event.object.serial * 7919u + static_cast<std::uint32_t>(event.play))});
+    }
 }
 
 void ParticleBursts::draw(const World& world, double now, SceneFrame& frame) const {

@@ -1,12 +1,15 @@
 #pragma once
 #include "platform/Component.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace qb {
 
-// Plays named clips from the game's sound library. Its sounds end with its object.
+// Plays named clips from the game's sound library. Each start and each stop is queued for
+// the window; a source on a hidden object stays silent. Its sounds end with
+// its object.
 class AudioSource : public Component {
 public:
     float volume = 1;
@@ -23,6 +26,9 @@ public:
     std::string_view kindName() const override { return "audio"; }
 
 private:
+    std::uint32_t sourceIndex() const;
+    void announce(const std::string& started, bool looping);
+
     bool playing_ = false;
     std::vector<std::string> played_;
 };

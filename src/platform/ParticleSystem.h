@@ -4,11 +4,12 @@
 
 namespace qb {
 
+// Each play on a shown object is queued for the window as one burst.
 class ParticleSystem : public Component {
 public:
     Color color{1, 1, 0.4f, 1};
     float duration = 1.5f;
-    void play() { ++timesPlayed_; }   // from the start
+    void play();   // from the start
     int timesPlayed() const { return timesPlayed_; }
     std::string_view kindName() const override { return "particles"; }
 

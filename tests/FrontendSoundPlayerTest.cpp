@@ -1,9 +1,9 @@
-// Sounds reaching the speakers: the mixer's voices, and the poller that starts what the scene's
-// audio sources were asked to play and stops it with its object.
+// Sounds reaching the speakers: the mixer's voices, and the player that starts what the engine
+// queued and stops it with its object.
 #include "support/EngineFixture.h"
 
 #include "frontend/Mixer.h"
-#include "frontend/SoundPoller.h"
+#include "frontend/SoundPlayer.h"
 
 #include "platform/AudioSource.h"
 #include "platform/SceneObject.h"
@@ -84,10 +84,11 @@ TEST(SoundMixer, BadVolumesAndFullVoiceListsStayHarmless) {
     for (float s : out) EXPECT_LE(s, 1.0f) << "the sum is kept in range";
 }
 
-class SoundPollerScene : public EngineFixture {
+class SoundPlayerScene : public EngineFixture {
 protected:
     void SetUp() override {
         startEngine();
+        engine->playback().setListening(true);
         auto roots = loadJson(Json::parse(R"({"objects": [
           {"name": "Music", "components": {"audio": {"clip": "menu_music", "loop": true, "volume": 0.6}}},
           {"name": "Effects", "components": {"audio": {"clip": "button_click"}}}]})"));
@@ -96,70 +97,78 @@ protected:
     }
     qb::AudioSource& source(qb::ObjectId id) { return qb::SceneObject(id).get<qb::AudioSource>(); }
     SoundKey key(qb::ObjectId id) { return {id.serial, 0}; }
-    void poll(bool paused = false) { poller.poll(engine->world(), paused); }
+    void update(bool paused = false) { player.update(engine->world(), engine->playback(), paused); }
 
     qb::ObjectId music, effects;
     Mixer mixer;
     qb::ClipLibrary clips{8000};
-    qb::SoundPoller poller{mixer, clips};
+    qb::SoundPlayer player{mixer, clips};
 };
 
-TEST_F(SoundPollerScene, OnlyClipsPlayedSinceTheLastLookStart) {
-    poll();
+TEST_F(SoundPlayerScene, EachStartPlaysOnceAndNothingStartsAgain) {
+    update();
     EXPECT_EQ(mixer.voices(), 0u);
     source(effects).play();
     source(effects).playOneShot("coin_chime");
-    poll();
+    update();
     EXPECT_EQ(mixer.voicesOf(key(effects)), 2u);
     mixer.stop(key(effects));
-    poll();
+    update();
     EXPECT_EQ(mixer.voicesOf(key(effects)), 0u) << "nothing new, nothing started again";
+    EXPECT_EQ(player.sounding(), 0u) << "a source whose sounds ended is no longer followed";
 }
 
-TEST_F(SoundPollerScene, ALoopRunsWhileItsSourcePlaysAndFollowsItsVolume) {
+TEST_F(SoundPlayerScene, ALoopRunsWhileItsSourcePlaysAndFollowsItsVolume) {
     source(music).play();
-    poll();
+    update();
     ASSERT_EQ(mixer.voicesOf(key(music)), 1u);
     std::vector<float> loud(400), quiet(400);
     mixer.mix(loud.data(), 400, 1);
     source(music).volume = 0;
-    poll();
+    update();
     mixer.mix(quiet.data(), 400, 1);
     EXPECT_TRUE(std::any_of(loud.begin(), loud.end(), [](float s) { return s != 0; }));
     EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](float s) { return s == 0; })) << "music turned off";
 
     source(music).play();
-    poll();
+    update();
     EXPECT_EQ(mixer.voicesOf(key(music)), 1u) << "playing again restarts, it does not double";
     source(music).stop();
-    poll();
+    update();
     EXPECT_EQ(mixer.voicesOf(key(music)), 0u);
 }
 
-TEST_F(SoundPollerScene, SoundsOfADestroyedObjectStop) {
+TEST_F(SoundPlayerScene, SoundsOfADestroyedObjectStop) {
     source(music).play();
     source(effects).play();
-    poll();
+    update();
     qb::SceneObject(music).destroy();
     frames(1);
-    poll();
+    update();
     EXPECT_EQ(mixer.voicesOf(key(music)), 0u);
     EXPECT_EQ(mixer.voicesOf(key(effects)), 1u);
+
+    // Played, then destroyed in the same frame: it never starts.
+    source(effects).playOneShot("coin_chime");
+    qb::SceneObject(effects).destroy();
+    frames(1);
+    update();
+    EXPECT_EQ(mixer.voices(), 0u);
 }
 
-TEST_F(SoundPollerScene, PausedAudioIsSilentAndAFloodOfClipsPlaysOnlyTheLatest) {
+TEST_F(SoundPlayerScene, PausedAudioIsSilentAndAFloodOfClipsPlaysOnlyTheLatest) {
     for (int i = 0; i < 50; ++i) source(effects).play();
-    poll(true);
-    EXPECT_EQ(mixer.voicesOf(key(effects)), qb::SoundPoller::kMaxNewPerFrame);
+    update(true);
+    EXPECT_EQ(mixer.voicesOf(key(effects)), qb::SoundPlayer::kMaxNewPerFrame);
     std::vector<float> out(64, 1);
     mixer.mix(out.data(), 64, 1);
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0; }));
 }
 
-TEST_F(SoundPollerScene, AClipWithNoSoundOfItsOwnBlipsAndIsReportedOnce) {
+TEST_F(SoundPlayerScene, AClipWithNoSoundOfItsOwnBlipsAndIsReportedOnce) {
     source(effects).playOneShot("mystery");
     source(effects).playOneShot("mystery");
-    poll();
+    update();
     EXPECT_EQ(mixer.voicesOf(key(effects)), 2u);
     auto lines = engine->log().lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.find("'mystery'") != std::string::npos; }), 1);
