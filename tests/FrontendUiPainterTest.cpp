@@ -4,6 +4,7 @@
 #include "support/SceneDataStrings.h"
 
 #include "frontend/IconLibrary.h"
+#include "frontend/PointerRoute.h"
 #include "frontend/UiPainter.h"
 
 #include "platform/VehicleInput.h"
@@ -144,7 +145,7 @@ TEST_F(UiPainterScene, TheOnScreenWheelTurnsAsFarAsTheFingerHoldingItTurnedIt) {
         "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "offset": [100, 100], "size": [400, 400]},
         "image": {"shape": "icon", "icon": "wheel"}, "drivecontrol": {"role": "wheel"}, "button": {}}}])"));
     // Grab the rim on the right and drag it a quarter round, down to the bottom: clockwise.
-    qb::VehicleInput::touchDown(1, {500, 300});
+    qb::PointerRoute(*engine).down(1, {500, 300});
     qb::VehicleInput::touchMove(1, {300, 500});
     qb::UiCanvas turned;
     painter.paint(engine->world(), engine->ui().drawOrder(), turned);

@@ -82,3 +82,31 @@ TEST_F(UiClicks, BindingToAMissingOperationIsLoggedAndTheRestStillRun) {
     EXPECT_TRUE(logged(qb::LogLevel::Error, "no Probe.vanished"));
     EXPECT_EQ(target->steps, 6);
 }
+
+TEST_F(UiClicks, TheDrawOrderIsKeptUntilTheWorldChanges) {
+    engine->ui().drawOrder();
+    const std::size_t built = engine->ui().orderBuilds();
+    for (int i = 0; i < 100; ++i) engine->ui().hit({560, 540});
+    engine->ui().clickableButtons();
+    EXPECT_EQ(engine->ui().orderBuilds(), built) << "hit tests reuse the order";
+
+    // A change anywhere has it worked out once more, walking only the trees with rectangles.
+    ObjectId barn = make("Barn");
+    SceneObject(make("Loft", barn)).setActive(false);
+    SceneObject(barn).destroy();
+    frames(1);
+    engine->ui().hit({560, 540});
+    EXPECT_EQ(engine->ui().orderBuilds(), built + 1);
+    EXPECT_EQ(engine->ui().hit({560, 540}), button);
+
+    // A place moved by its fields shows at once; a panel shown covers the button.
+    SceneObject(button).get<qb::UiRect>().offset = {400, 0};
+    EXPECT_EQ(engine->ui().hit({1360, 540}), button);
+    SceneObject(panel).setActive(true);
+    EXPECT_FALSE(engine->ui().hit({1360, 540}));
+    SceneObject(panel).setActive(false);
+    SceneObject(button).destroy();
+    frames(1);
+    EXPECT_FALSE(engine->ui().hit({1360, 540}));
+    EXPECT_EQ(engine->ui().drawOrder().size(), 1u) << "only the canvas is left";
+}

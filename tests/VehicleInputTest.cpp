@@ -2,6 +2,8 @@
 // that drive under every scheme, fingers on the controls, the wheel, tilt, and bad input.
 #include "support/PhysicsFixture.h"
 
+#include "frontend/PointerRoute.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,8 @@ protected:
         qb::VehicleControls::select(chosen);
         engine->runFrame(0);   // the package shows its controls at the start of a frame
     }
+    // A finger going down, by the window's road.
+    void touch(int finger, qb::Vec2 point) { qb::PointerRoute(*engine).down(finger, point); }
     qb::Vec2 centerOf(std::string_view control) { return engine->ui().rectOf(at(control).id()).center(); }
     std::vector<std::string> shown() {
         std::vector<std::string> out;
@@ -64,7 +68,7 @@ TEST_F(VehicleInputTest, KeysDriveUnderEverySchemeAndTheirSteeringWins) {
         open("Driving");
         scheme(chosen);
         qb::VehicleInput::setTilt(1);
-        qb::VehicleInput::touchDown(1, centerOf(chosen == ControlScheme::SteeringWheel ? "Controls/Wheel" : "Controls/Turn"));
+        touch(1, centerOf(chosen == ControlScheme::SteeringWheel ? "Controls/Wheel" : "Controls/Turn"));
         qb::VehicleInput::touchMove(1, away(centerOf("Controls/Wheel"), 0, 150));
         qb::VehicleInput::setKeys({.throttle = 1, .steer = -1});
         EXPECT_EQ(qb::VehicleInput::current().steer, -1);
@@ -76,10 +80,10 @@ TEST_F(VehicleInputTest, KeysDriveUnderEverySchemeAndTheirSteeringWins) {
 }
 
 TEST_F(VehicleInputTest, FingersHoldTheShownControlsOnly) {
-    qb::VehicleInput::touchDown(1, centerOf("Controls/Gas"));
-    qb::VehicleInput::touchDown(2, centerOf("Controls/Left"));
+    touch(1, centerOf("Controls/Gas"));
+    touch(2, centerOf("Controls/Left"));
     EXPECT_EQ(qb::VehicleInput::current(), (DriveAxes{.throttle = 1, .steer = -1}));
-    qb::VehicleInput::touchDown(3, centerOf("Controls/Right"));
+    touch(3, centerOf("Controls/Right"));
     EXPECT_EQ(qb::VehicleInput::current(), (DriveAxes{.throttle = 1, .steer = 0}));
     qb::VehicleInput::touchUp(2);
     qb::VehicleInput::touchUp(3);
@@ -88,15 +92,15 @@ TEST_F(VehicleInputTest, FingersHoldTheShownControlsOnly) {
 
     // Left is hidden under the wheel: a finger there holds nothing, and one held from before
     // lets go when its control goes away.
-    qb::VehicleInput::touchDown(4, centerOf("Controls/Left"));
+    touch(4, centerOf("Controls/Left"));
     scheme(ControlScheme::SteeringWheel);
     EXPECT_EQ(qb::VehicleInput::current(), DriveAxes{});
-    qb::VehicleInput::touchDown(5, centerOf("Controls/Left"));
+    touch(5, centerOf("Controls/Left"));
     EXPECT_EQ(qb::VehicleInput::current(), DriveAxes{});
 
     // The wheel: a quarter turn clockwise on the canvas is three quarters of full lock right.
     const qb::Vec2 hub = centerOf("Controls/Wheel");
-    qb::VehicleInput::touchDown(6, away(hub, 150, 0));
+    touch(6, away(hub, 150, 0));
     qb::VehicleInput::touchMove(6, away(hub, 0, 150));
     EXPECT_NEAR(qb::VehicleInput::current().steer, 0.75f, 1e-4);
     EXPECT_NEAR(qb::VehicleInput::wheelTurn(), 0.75f, 1e-4);
@@ -117,7 +121,7 @@ TEST_F(VehicleInputTest, TiltSteersUnderTheTiltSchemeOnlyAndNeverOverTheKeys) {
     qb::VehicleInput::setKeys({.steer = 0.3f});
     EXPECT_FLOAT_EQ(qb::VehicleInput::current().steer, 0.3f);
     qb::VehicleInput::setKeys({});
-    qb::VehicleInput::touchDown(1, centerOf("Controls/Turn"));
+    touch(1, centerOf("Controls/Turn"));
     EXPECT_EQ(qb::VehicleInput::current().steer, 1) << "a finger on a control wins too";
 }
 
@@ -133,14 +137,14 @@ TEST_F(VehicleInputTest, BadValuesAreClampedOrIgnoredAndKeepWhatWasHeld) {
 
     scheme(ControlScheme::SteeringWheel);
     const qb::Vec2 hub = centerOf("Controls/Wheel");
-    qb::VehicleInput::touchDown(1, away(hub, 150, 0));
+    touch(1, away(hub, 150, 0));
     qb::VehicleInput::touchMove(1, away(hub, 0, 150));
     qb::VehicleInput::touchMove(1, {nan, 3});
-    qb::VehicleInput::touchDown(2, {inf, inf});
+    touch(2, {inf, inf});
     qb::VehicleInput::touchUp(99);
     qb::VehicleInput::touchMove(99, hub);
     EXPECT_NEAR(qb::VehicleInput::current().steer, 0.75f, 1e-4) << "the wheel stays where it was turned";
-    qb::VehicleInput::touchDown(3, {-50, -50});   // off the canvas: nothing there
+    touch(3, {-50, -50});   // off the canvas: nothing there
     EXPECT_NEAR(qb::VehicleInput::current().steer, 0.75f, 1e-4);
 }
 

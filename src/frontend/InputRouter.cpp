@@ -24,7 +24,7 @@ float axis(SDL_GameController* pad, SDL_GameControllerAxis which) {
 
 } // namespace
 
-InputRouter::InputRouter(Engine& engine) : engine_(engine) {
+InputRouter::InputRouter(Engine& engine) : engine_(engine), pointer_(engine) {
     for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) openPad(i);
 }
 
@@ -44,21 +44,20 @@ std::optional<Vec2> InputRouter::canvasPoint(float windowX, float windowY) const
 
 void InputRouter::press(int finger, float windowX, float windowY) {
     if (prompt_.shown()) return;
-    if (auto point = canvasPoint(windowX, windowY)) VehicleInput::touchDown(finger, *point);
+    if (auto point = canvasPoint(windowX, windowY)) pointer_.down(finger, *point);
 }
 
 void InputRouter::drag(int finger, float windowX, float windowY) {
-    if (auto point = canvasPoint(windowX, windowY)) VehicleInput::touchMove(finger, *point);
+    if (auto point = canvasPoint(windowX, windowY)) pointer_.move(finger, *point);
 }
 
-// Lifting is what clicks, as a button does under a finger.
 void InputRouter::lift(int finger, float windowX, float windowY) {
-    VehicleInput::touchUp(finger);
     if (prompt_.shown()) {
+        pointer_.up(finger, std::nullopt);
         prompt_.dismiss();
         return;
     }
-    if (auto point = canvasPoint(windowX, windowY)) engine_.click(*point);
+    pointer_.up(finger, canvasPoint(windowX, windowY));
 }
 
 int InputRouter::fingerNumber(SDL_FingerID finger) {

@@ -1,7 +1,9 @@
 #pragma once
-// Feeds the window's input into the engine: clicks and taps reach the canvas through the
-// letterbox, a held mouse button or finger holds the on-screen driving controls, the keyboard
-// and a gamepad drive, focus changes reach Engine::setFocus, and Escape asks before quitting.
+// Feeds the window's input into the engine: the mouse and fingers reach the canvas through the
+// letterbox and go down the pointer route (held driving controls, clicked buttons), the
+// keyboard and a gamepad drive, focus changes reach Engine::setFocus, and Escape asks before
+// quitting.
+#include "frontend/PointerRoute.h"
 #include "frontend/QuitPrompt.h"
 
 #include "platform/Math.h"
@@ -37,6 +39,7 @@ private:
     void openPad(int deviceIndex);
 
     Engine& engine_;
+    PointerRoute pointer_;
     QuitPrompt prompt_;
     SDL_GameController* pad_ = nullptr;
     std::unordered_map<SDL_FingerID, int> fingers_;

@@ -3,6 +3,7 @@
 // gamepad, touches and the motion sensor in here; the driver's `drive` feeds the keys. Whatever
 // the player steers at that moment (the farmer on foot, or the vehicle) gets the result.
 #include "platform/Math.h"
+#include "platform/ObjectId.h"
 
 namespace qb {
 
@@ -19,9 +20,10 @@ namespace VehicleInput {
 // They work under every scheme, and their steering wins over the on-screen controls and tilt.
 void setKeys(DriveAxes keys);
 
-// Fingers on the 1920x1080 canvas of the running engine. Down on a shown on-screen control
-// holds it until up; moving a finger that holds the steering wheel turns it.
-void touchDown(int finger, Vec2 point);
+// Fingers on the 1920x1080 canvas of the running engine. A finger that went down at `point`
+// on a shown on-screen control (the window's pointer route finds which) holds it until up;
+// moving a finger that holds the steering wheel turns it.
+void hold(int finger, ObjectId control, Vec2 point);
 void touchMove(int finger, Vec2 point);
 void touchUp(int finger);
 

@@ -60,16 +60,13 @@ void setKeys(DriveAxes keys) {
     held().keys = {unit(keys.throttle, 0), unit(keys.brake, 0), unit(keys.steer, -1)};
 }
 
-void touchDown(int finger, Vec2 point) {
+void hold(int finger, ObjectId control, Vec2 point) {
     touchUp(finger);
-    if (!Engine::running() || !finite(point)) return;
-    Engine& engine = Engine::current();
-    auto reached = engine.ui().hit(point);
-    if (!reached) return;
-    const auto* control = SceneObject(*reached).tryGet<DriveControl>();
-    if (!control) return;
-    const Vec2 center = engine.ui().rectOf(*reached).center();
-    Finger taken{.id = finger, .control = *reached, .role = control->role, .wheelCenter = center,
+    if (!Engine::running() || !finite(point) || !SceneObject(control).alive()) return;
+    const auto* drive = SceneObject(control).tryGet<DriveControl>();
+    if (!drive) return;
+    const Vec2 center = Engine::current().ui().rectOf(control).center();
+    Finger taken{.id = finger, .control = control, .role = drive->role, .wheelCenter = center,
                  .grabAngle = angleAround(center, point), .turn = 0};
     held().fingers.push_back(taken);
 }
