@@ -104,7 +104,7 @@ void BM_FieldLevelSweptThroughTheDriver(benchmark::State& state) {
         const double physicsBegin = timed.spent;
         timed.path.clear();
         const auto begin = Clock::now();
-        pilot.workGrassField({-12, -6, 0, 6, 12});
+        pilot.workGrassField();
         wall += since(begin);
         game += engine->now() - gameBegin;
         physics += timed.spent - physicsBegin;

@@ -102,9 +102,9 @@ TEST_P(FieldSessionTest, ALevelOfEveryKindIsWonToTheCompletePanel) {
 INSTANTIATE_TEST_SUITE_P(OneOfEachKind, FieldSessionTest,
                          ::testing::Values(WonLevel{3, Work::Field, "Tractor/Tools/Plough", "Field/Patch ", 200, 100},
                                            WonLevel{8, Work::Field, "Tractor/Tools/Harvester", "Field/Patch ", 210, 100},
-                                           WonLevel{4, Work::Drive, "Tractor", "Course/Coin ", 10, 1000},
+                                           WonLevel{4, Work::Drive, "Tractor", "Course/Coins/Coin ", 13, 1300},
                                            WonLevel{14, Work::Hunt, "Tractor/Tools/Trailer", "Round-up/Sheep ", 5, 0},
-                                           WonLevel{1, Work::Drive, "Tractor", "Course/Coin ", 6, 600},
+                                           WonLevel{1, Work::Drive, "Tractor", "Course/Coins/Coin ", 9, 900},
                                            WonLevel{28, Work::Field, "\"Tractor/Bale fork 28\"", "Field/Patch ", 200, 100}));
 
 } // namespace

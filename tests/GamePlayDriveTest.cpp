@@ -28,17 +28,18 @@ TEST_F(GamePlayDriveTest, ACoinIsCollectedOnceAndTheFinishLineEndsTheRun) {
     pilot.open(4);
     pilot.start();
     const std::size_t coinsShown = game.ok("find Coin")["ids"].size();
-    ASSERT_EQ(coinsShown, 10u);
+    ASSERT_EQ(coinsShown, 15u) << "thirteen on the racing line, two up the side road";
     // Into the first coin, and a second standing in it.
-    pilot.follow({0, 0}, {0, 12}, -0.5f);
+    pilot.through({pilot.place("\"Levels/Level 4/Course/Coins/Coin 1\"")});
+    pilot.stop();
     game.ok("run 1");
     EXPECT_EQ(field("GameManager.LevelCoins"), 100);
     EXPECT_EQ(coins(), 100);
     EXPECT_EQ(game.ok("find Coin")["ids"].size(), coinsShown - 1) << "gone 0.7 seconds after";
-    // Down the lane through every coin to the finish.
-    pilot.follow({0, 0}, {0, 88}, 0, 999);
+    // Along the road, round its bends, through every coin on the line to the finish.
+    EXPECT_FALSE(pilot.through(pilot.racingLine(4)));
     EXPECT_TRUE(pilot.held()) << "the finish holds the tractor";
-    EXPECT_EQ(field("GameManager.LevelCoins"), 1000);
+    EXPECT_EQ(field("GameManager.LevelCoins"), 1300);
     EXPECT_FALSE(visible("Controls"));
     game.ok("run 5.1");
     EXPECT_TRUE(visible("PreCompletePanel"));
@@ -56,9 +57,11 @@ TEST_F(GamePlayDriveTest, DrivingOntoTheFieldStartsCircle) {
 TEST_F(GamePlayDriveTest, TheHarvesterHeadWorksAGrassFieldToTheEnd) {
     pilot.open(9);
     pilot.start();
-    pilot.workGrassField({-12, -6, 0, 6, 12});
+    const std::size_t coinsShown = game.ok("find Coin")["ids"].size();
+    pilot.workGrassField();
     ASSERT_TRUE(pilot.held()) << "the field completed at " << pilot.here().x << "," << pilot.here().z;
-    EXPECT_EQ(coins(), 100) << "one completion";
+    const auto pickedUp = static_cast<int>(coinsShown - game.ok("find Coin")["ids"].size());
+    EXPECT_EQ(coins(), 100 + 100 * pickedUp) << "one completion, and the coins driven through";
     EXPECT_EQ(game.ok("get HUD/FieldBar/[0]")["fill"], 1.0);
     game.ok("run 5.1");
     EXPECT_TRUE(visible("PreCompletePanel"));
@@ -68,15 +71,12 @@ TEST_F(GamePlayDriveTest, TheTrailerTakesEveryCreatureItIsDrivenOver) {
     pilot.open(14);
     pilot.start();
     EXPECT_EQ(field("StartEnemies.EnemyCount"), 5);
-    const Point sheep[] = {{4, 22}, {-9, 18}, {11, 31}, {-3, 35}};
-    for (Point at : sheep) {
-        pilot.backTo(4);
-        pilot.follow(pilot.here(), at, 6.5f);
+    // The sheep trot away from the tractor: it goes after each in turn, wherever it has run.
+    pilot.follow({0, 0}, {0, 12}, 0);
+    for (int sheep = 1; sheep <= 5; ++sheep) {
+        EXPECT_TRUE(pilot.chase("\"Levels/Level 14/Round-up/Sheep " + std::to_string(sheep) + "\"")) << "sheep " << sheep;
     }
-    // The last one, by the north fence: along it, heading east.
-    pilot.backTo(4);
-    pilot.follow(pilot.here(), {-14, 26}, 0, 999);
-    pilot.follow({-14.2f, 38}, {-6, 38}, 0, 999);
+    game.ok("drive 0 0");
     game.ok("run 6");
     EXPECT_EQ(field("StartEnemies.EnemyCount"), 0);
     EXPECT_TRUE(game.ok("find Creature")["ids"].empty()) << "every creature destroyed";

@@ -1,8 +1,10 @@
 // The play content of the real "GamePlay" scene, level by level: every level 1 to 60 holds what
-// its kind needs, and every one of them is won headless by the contacts a player would make.
+// its kind needs (coins in every one, creatures within the trailer's reach), and every one of
+// them is won headless by the contacts a player would make.
 #include "support/EngineFixture.h"
 
 #include "game/GameClasses.h"
+#include "game/field/AnimalWander.h"
 #include "game/field/FamerTrigger.h"
 #include "game/field/KillAnimals.h"
 #include "game/field/StartEnemies.h"
@@ -58,10 +60,6 @@ protected:
         registerGameClasses(classes);
         startEngine(QB_SOURCE_DATA_DIR);
         GUIManager::totalLevel = 60;
-    }
-    void TearDown() override {
-        GUIManager::totalLevel = 0;
-        EngineFixture::TearDown();
     }
     void open(int n) {
         qb::Prefs::setInt(PrefKeys::levelNumber, n);
@@ -125,6 +123,29 @@ protected:
         EXPECT_EQ(setup().Tractor.position(), setup().startPos[n - 1].position());
         if (n == 1) press(game().StartHand);
     }
+    // A creature starts, and wanders, far enough inside its pen's fences for the trailer behind
+    // a tractor driven along them to reach it.
+    void expectWithinReach(qb::SceneObject creature) const {
+        constexpr float kReach = 3;
+        ASSERT_TRUE(creature.has<AnimalWander>()) << creature.name();
+        const AnimalWander& wander = creature.get<AnimalWander>();
+        EXPECT_EQ(wander.chaser, setup().Tractor);
+        float west = 1e9f, east = -1e9f, north = -1e9f;
+        for (qb::SceneObject fence : below(creature.parent(), [](qb::SceneObject o) { return o.has<qb::BoxCollider>() && !trigger(o); })) {
+            const qb::Vec3 at = fence.localPosition() + fence.parent().localPosition();
+            west = std::min(west, at.x);
+            east = std::max(east, at.x);
+            north = std::max(north, at.z);
+        }
+        const qb::Vec3 start = creature.localPosition();
+        for (qb::Vec3 corner : {wander.penMin, wander.penMax, start}) {
+            EXPECT_GE(corner.x, west + kReach) << creature.name();
+            EXPECT_LE(corner.x, east - kReach) << creature.name();
+            EXPECT_LE(corner.z, north - kReach) << creature.name();
+        }
+        EXPECT_TRUE(start.x >= wander.penMin.x && start.x <= wander.penMax.x && start.z >= wander.penMin.z && start.z <= wander.penMax.z)
+            << creature.name() << " starts outside its pen";
+    }
     void expectContent(int n);
     void win(int n);
 };
@@ -157,9 +178,10 @@ void GamePlayLevelContentTest::expectContent(int n) {
         }
     }
 
+    // Every kind of level has coins to find.
     const auto coins = tagged(level, "Coin");
     EXPECT_EQ(tagged(level, "Finish").size(), kind == Kind::Drive ? 1u : 0u);
-    EXPECT_EQ(!coins.empty(), kind == Kind::Drive);
+    EXPECT_FALSE(coins.empty());
     EXPECT_EQ(!tagged(level, "Horse").empty(), kind == Kind::Drive);
     for (qb::SceneObject coin : coins) {
         EXPECT_TRUE(coin.has<qb::AudioSource>());
@@ -179,6 +201,7 @@ void GamePlayLevelContentTest::expectContent(int n) {
             EXPECT_TRUE(creature.get<qb::BoxCollider>().enabled());
             const auto& states = creature.child(0).get<qb::Animator>().states;
             EXPECT_NE(std::find(states.begin(), states.end(), "Die"), states.end());
+            expectWithinReach(creature);
         }
         EXPECT_TRUE(setup().Tools[4].has<KillAnimals>());
     }
@@ -207,9 +230,9 @@ void GamePlayLevelContentTest::win(int n) {
     ASSERT_TRUE(setup().Controls.activeSelf());
 
     int credits = 0;
+    for (qb::SceneObject coin : tagged(level, "Coin")) credits += touch(qb::TriggerKind::Enter, tractor, coin);
     switch (kindOf(n)) {
     case Kind::Drive: {
-        for (qb::SceneObject coin : tagged(level, "Coin")) credits += touch(qb::TriggerKind::Enter, tractor, coin);
         for (qb::SceneObject horse : tagged(level, "Horse")) {
             touch(qb::TriggerKind::Enter, tractor, horse);
             EXPECT_EQ(horse.get<qb::AudioSource>().played(), std::vector<std::string>{"horse"});
@@ -228,7 +251,7 @@ void GamePlayLevelContentTest::win(int n) {
         for (qb::SceneObject patch : tagged(level, kindOf(n) == Kind::Crop ? "Wheat" : "Grass")) {
             touch(qb::TriggerKind::Stay, volumes[0], patch);
         }
-        credits = 1;
+        credits += 1;
         seconds(5.2);
         press(root("PreCompletePanel").find("Card/Continue"));
         break;

@@ -1,6 +1,7 @@
 #include "game/GameClasses.h"
 
 #include "game/ads/Ads_Manager.h"
+#include "game/field/AnimalWander.h"
 #include "game/field/FamerTrigger.h"
 #include "game/field/KillAnimals.h"
 #include "game/field/PlayerCollision.h"
@@ -29,5 +30,6 @@ void registerGameClasses(qb::ClassRegistry& registry) {
     registry.add<rotator>("rotator");
     registry.add<KillAnimals>("KillAnimals");
     registry.add<StartEnemies>("StartEnemies");
+    registry.add<AnimalWander>("AnimalWander");
     registry.add<FamerTrigger>("FamerTrigger");
 }

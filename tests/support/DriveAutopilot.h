@@ -6,6 +6,7 @@
 // driver in the same process for benchmarks.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -86,16 +87,66 @@ public:
         }
         stop();
     }
+    // Steers for each point in turn without stopping, until within `near` metres of it, from
+    // the first one ahead; false once the tractor is held.
+    bool through(const std::vector<Point>& points, float near = 3) {
+        here_ = at();
+        auto ahead = [&](Point p) { return std::fabs(wrap(std::atan2(p.x - here_.x, p.z - here_.z) * kRadToDeg - heading_)) < 90; };
+        auto next = std::find_if(points.begin(), points.end(), ahead);
+        for (Point p : std::vector<Point>(next, points.end())) {
+            while (std::hypot(p.x - here_.x, p.z - here_.z) > near) {
+                const float error = wrap(std::atan2(p.x - here_.x, p.z - here_.z) * kRadToDeg - heading_);
+                if (!tick(std::fabs(error) > 30 ? 0.4f : 0.7f, error / 20)) return false;
+            }
+        }
+        return true;
+    }
+    // Drives at a creature until the trailer behind has taken it (its collider goes off, then it
+    // goes): over it, backing round when it is beside the tractor and too close to turn to, and
+    // back off a fence the tractor has run into.
+    bool chase(const std::string& creature) {
+        int stuck = 0;
+        for (int step = 0; step < 3000; ++step) {
+            const nlohmann::json seen = game_.send("get " + creature);
+            // Taken, perhaps on the way to another.
+            if (!seen.value("ok", false) || !seen.value("collider", false)) return true;
+            const Point target{seen["position"][0].get<float>() - origin_.x, seen["position"][2].get<float>() - origin_.z};
+            const Point was = here_;
+            const float error = wrap(std::atan2(target.x - here_.x, target.z - here_.z) * kRadToDeg - heading_);
+            const bool besideAndClose = std::fabs(error) > 70 && std::hypot(target.x - here_.x, target.z - here_.z) < 12;
+            // Backing up turns the nose the other way from the wheel.
+            if (!(besideAndClose ? tick(-0.8f, error > 0 ? -1.0f : 1.0f) : tick(0.7f, error / 20))) return false;
+            stuck = std::hypot(here_.x - was.x, here_.z - was.z) < 0.02f ? stuck + 1 : 0;
+            if (stuck > 15) {
+                for (int back = 0; back < 25 && tick(-1, -error / 20); ++back) {}
+                stuck = 0;
+            }
+        }
+        return false;
+    }
+    // The points of a course's racing line, in the level's frame.
+    std::vector<Point> racingLine(int level) {
+        const std::string line = "\"Levels/Level " + std::to_string(level) + "/Course/Racing line\"";
+        const nlohmann::json group = game_.ok("get " + line);
+        const int count = group["children"].get<int>();
+        std::vector<Point> points;
+        for (int i = 0; i < count; ++i) points.push_back(place(line + "/[" + std::to_string(i) + "]"));
+        return points;
+    }
+    Point place(const std::string& ref) {
+        const nlohmann::json position = game_.ok("get " + ref)["position"];
+        return {position[0].get<float>() - origin_.x, position[2].get<float>() - origin_.z};
+    }
     void stop() {
         for (float z = here_.z; tick(-1, 0) && here_.z > z + 0.01f; z = here_.z) {}
         game_.ok("drive 0 0");
     }
-    // Level 9's grass field with the harvester head that leads the tractor: up each lane until
-    // the head reaches the last row short of the fence, back down, and over to the next one in
-    // reverse, until the completed field holds the tractor.
-    void workGrassField(const std::vector<float>& lanes) {
+    // Level 9's grass field with the harvester head that leads the tractor: up each of six
+    // lanes until the head reaches the last row short of the fence, back down, and over to the
+    // next one in reverse, until the completed field holds the tractor.
+    void workGrassField() {
         backTo(-3.5f);
-        for (float lane : lanes) {
+        for (float lane : {-14, -8, -2, 4, 10, 16}) {
             follow({lane, -10}, {lane, 60}, 0, 33.5f);
             if (held()) return;
             backTo(6);
