@@ -5,11 +5,15 @@
 //   static void reflect(qb::ClassBuilder<GameManager>& c) {
 //       c.field("levelNumber", &GameManager::levelNumber);
 //       c.operation("OnNextClick", &GameManager::OnNextClick, qb::kCatchAll);
+//       c.staticField<&GUIManager::totalLevel>("totalLevel");
 //       c.instance(&GameManager::instance);
 //   }
 //
 // An operation's declared policy holds however it is reached: from a button, a delayed call,
 // the driver, or another game class through qb::call (platform/Call.h).
+//
+// Every engine, as it starts, puts the published instances and static fields back to where
+// they were when the program started, so no run sees what an earlier one left.
 #include "platform/Behaviour.h"
 #include "platform/FieldCodec.h"
 #include "platform/Instance.h"
@@ -20,26 +24,31 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace qb {
 
+// A field of the class, found in a behaviour of it; the engine reads and writes its value
+// through the type's description.
 struct FieldInfo {
     std::string name;
-    std::string type;
-    std::function<void(Behaviour&, const Json&, const ReferenceResolver&)> assign;
-    std::function<Json(const Behaviour&)> read;
+    const FieldType* type;
+    std::function<void*(Behaviour&)> address;
 };
 
 struct StaticFieldInfo {
     std::string name;
-    std::string type;
-    std::function<Json()> read;
+    const FieldType* type;
+    void* variable;
 };
 
 struct OperationDef {
     bool catchAll = false;   // a failure ends it silently, keeping the steps already done
     bool isPublic = true;    // private ones are only reached by delayed calls
+    // A failure ends it and is written to the log once, as "Class.operation: what"; a direct
+    // call from another class goes on after it, as the engine's own calls always do.
+    bool logsFailure = false;
 };
 
 inline constexpr OperationDef kCatchAll{.catchAll = true};
@@ -67,6 +76,7 @@ struct ClassInfo {
     std::vector<StaticFieldInfo> statics;
     std::vector<OperationInfo> operations;
     std::function<Behaviour*()> publishedInstance; // empty when the class publishes none
+    std::vector<std::function<void()>> staticResets;   // back to the start: instance, static fields
     HookDef hooks;
 
     const FieldInfo* field(std::string_view name) const;
@@ -86,6 +96,11 @@ struct ClassInfo {
 // The first behaviour of the named class among the object's components, or null.
 Behaviour* findBehaviour(SceneObject object, std::string_view className);
 
+// What a static field holds when the program starts, before any engine runs. Static fields are
+// numbers, flags or enumerations set from a constant, so this is read after they have it.
+template <auto* Variable>
+inline const std::remove_cvref_t<decltype(*Variable)> kStartValue = *Variable;
+
 template <class T>
 class ClassBuilder {
 public:
@@ -93,18 +108,16 @@ public:
 
     template <class V>
     void field(std::string name, V T::*member) {
-        info_.fields.push_back(FieldInfo{
-            std::move(name), FieldCodec<V>::kType,
-            [member](Behaviour& b, const Json& in, const ReferenceResolver& refs) {
-                FieldCodec<V>::assign(static_cast<T&>(b).*member, in, refs);
-            },
-            [member](const Behaviour& b) { return FieldCodec<V>::toJson(static_cast<const T&>(b).*member); }});
+        info_.fields.push_back(FieldInfo{std::move(name), &kFieldType<V>,
+                                         [member](Behaviour& b) -> void* { return &(static_cast<T&>(b).*member); }});
     }
 
-    template <class V>
-    void staticField(std::string name, V* variable) {
-        info_.statics.push_back(StaticFieldInfo{std::move(name), FieldCodec<V>::kType,
-                                                [variable] { return FieldCodec<V>::toJson(*variable); }});
+    template <auto* Variable>
+    void staticField(std::string name) {
+        using V = std::remove_cvref_t<decltype(*Variable)>;
+        static_assert(std::is_arithmetic_v<V> || std::is_enum_v<V>, "a static field is a number, a flag or an enumeration");
+        info_.statics.push_back(StaticFieldInfo{std::move(name), &kFieldType<V>, Variable});
+        info_.staticResets.push_back([] { *Variable = kStartValue<Variable>; });
     }
 
     void operation(std::string name, void (T::*op)(), OperationDef def = {}) {
@@ -121,6 +134,7 @@ public:
 
     void instance(Instance<T>* published) {
         info_.publishedInstance = [published]() -> Behaviour* { return published->tryGet(); };
+        info_.staticResets.push_back([published] { published->clear(); });
     }
 
 private:
@@ -145,6 +159,8 @@ public:
     }
     const ClassInfo* find(std::string_view name) const;
     std::vector<const ClassInfo*> all() const;
+    // Every class's published instance and static fields back to their start.
+    void resetStatics() const;
 
 private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;

@@ -22,31 +22,22 @@ protected:
         classes.add<Probe>("Probe");
         registerClasses();
         Probe::journal = &journal;
-        qb::VehicleInput::release();
-        qb::VehicleControls::select(qb::ControlScheme::Buttons);
         startEngine();
         startPhysics();
     }
     void startPhysics() {
-        physics = std::make_unique<qb::PhysicsWorld>(*engine);
-        vehicles = std::make_unique<qb::VehiclePackage>(*engine, *physics);
+        vehicles = &engine->part<qb::VehiclePackage>();
+        physics = &engine->part<qb::PhysicsWorld>();
     }
     // A fresh engine, as a new run of the game would have.
     void restart() {
-        vehicles.reset();
-        physics.reset();
         engine.reset();
-        qb::VehicleInput::release();
         startEngine();
         startPhysics();
     }
     void TearDown() override {
-        vehicles.reset();
-        physics.reset();
         EngineFixture::TearDown();
         Probe::journal = nullptr;
-        qb::VehicleInput::release();
-        qb::VehicleControls::select(qb::ControlScheme::Buttons);
     }
     // For fixtures that bring classes of their own.
     virtual void registerClasses() {}
@@ -60,16 +51,7 @@ protected:
     void steps(int count) {
         for (int i = 0; i < count; ++i) engine->runFrame(qb::Time::kPhysicsStep);
     }
-    qb::SceneObject at(std::string_view path) const {
-        auto slash = path.find('/');
-        for (qb::ObjectId root : engine->world().roots()) {
-            if (engine->world().get(root).name != path.substr(0, slash)) continue;
-            if (slash == std::string_view::npos) return qb::SceneObject(root);
-            return qb::SceneObject(engine->world().findChild(root, path.substr(slash + 1)));
-        }
-        ADD_FAILURE() << "no object " << path;
-        return {};
-    }
+    qb::SceneObject at(std::string_view path) const { return expectObjectAt(engine->world(), path); }
     // The trigger lines of the journal since the last call.
     std::vector<std::string> contacts() {
         std::vector<std::string> out;
@@ -83,6 +65,6 @@ protected:
     }
 
     Journal journal;
-    std::unique_ptr<qb::PhysicsWorld> physics;
-    std::unique_ptr<qb::VehiclePackage> vehicles;
+    qb::PhysicsWorld* physics = nullptr;       // the engine's
+    qb::VehiclePackage* vehicles = nullptr;
 };
