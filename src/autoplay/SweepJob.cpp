@@ -80,6 +80,12 @@ bool SweepJob::next(Cab& cab) {
     if (chasing_) {
         if (auto path = chase(cab, chasedAt_, velocity)) pass = Pass{std::move(*path), Gear::Forward, 0};
     }
+    if (pass) {
+        runIn_ = pass->path[pass->path.size() - 2];
+        runOut_ = pass->path.back();
+        const auto box = colliderBox(chased_);
+        reach_ = cab.tool ? cab.tool->halfWidth + (box ? box->radius() : 0.5f) * 0.7f : 1.0f;
+    }
     if (!pass) {
         if (auto box = colliderBox(chased_)) pass = planPass(cab, *box);
     }
@@ -91,7 +97,12 @@ bool SweepJob::next(Cab& cab) {
 
 bool SweepJob::stale(const Cab&) const {
     if (!touchable(chased_)) return true;
-    if (chasing_) return Engine::current().now() - plannedAt_ > kChaseReplan;
+    if (chasing_) {
+        // The line run is kept while the target stays on it, so the body does not circle it.
+        const P2 along = (runOut_ - runIn_).unit();
+        const bool onLine = std::fabs(along.cross(poseOf(chased_).at - runIn_)) < reach_;
+        return !onLine && Engine::current().now() - plannedAt_ > kChaseReplan;
+    }
     return distance(poseOf(chased_).at, chasedAt_) > kMoved;
 }
 

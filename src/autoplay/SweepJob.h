@@ -27,6 +27,8 @@ private:
     P2 chasedAt_;                       // where it was when its leg was planned
     double plannedAt_ = 0;
     bool chasing_ = false;
+    P2 runIn_, runOut_;                 // the chase's last straight: to where the target will be, and on
+    float reach_ = 1;                   // how far beside that line the tool still takes the target
 };
 
 } // namespace qb::autoplay
