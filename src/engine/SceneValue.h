@@ -1,7 +1,7 @@
 #pragma once
 // One value of scene data together with where it sits, so that every misfit can be reported
 // as a SceneDataError naming the file, the JSON pointer and the problem.
-#include "platform/FieldCodec.h"
+#include "engine/FieldJson.h"
 #include "platform/Math.h"
 
 #include <cstddef>
