@@ -206,6 +206,8 @@ std::unique_ptr<Component> readLook(const ComponentEntry& entry, ReadContext& co
     if (const SceneValue* model = findProperty(entry, "model")) {
         const std::vector<Shape>* shapes = context.models(look->model);
         if (!shapes) model->fail("unknown model '" + look->model + "'");
+        if (shapes->size() + look->shapes.size() > ComponentData::kMaxShapes)
+            model->fail("a look holds at most " + std::to_string(ComponentData::kMaxShapes) + " shapes, its model's included");
         look->shapes.insert(look->shapes.begin(), shapes->begin(), shapes->end());
     }
     return look;
@@ -332,6 +334,7 @@ void ComponentData::attach(ObjectId id, const ComponentEntry& entry, std::vector
 }
 
 std::vector<Shape> ComponentData::readShapes(const SceneValue& list) {
+    if (list.size() > kMaxShapes) list.fail("at most " + std::to_string(kMaxShapes) + " shapes");
     std::vector<Shape> shapes;
     shapes.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) shapes.push_back(readShape(list.entry(i)));

@@ -21,6 +21,8 @@ struct DataFile {
 
 // Reads and parses dataDir/name; a missing, oversized or malformed file is a SceneDataError.
 DataFile readDataFile(const std::filesystem::path& dataDir, std::string name);
+// The same for text already read (the scene-data fuzzer).
+DataFile parseDataFile(std::string name, std::string_view text);
 
 // One copy made by a generator. Strings inside it read "{i}" as `index` and "{n}" as index + 1;
 // `label` (" (copy 7)", after those of any enclosing copies) is added to places in it.

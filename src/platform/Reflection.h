@@ -46,6 +46,9 @@ struct StaticFieldInfo {
 struct OperationDef {
     bool catchAll = false;   // a failure ends it silently, keeping the steps already done
     bool isPublic = true;    // private ones are only reached by delayed calls
+    // A failure ends it and is written to the log once, as "Class.operation: what"; a direct
+    // call from another class goes on after it, as the engine's own calls always do.
+    bool logsFailure = false;
 };
 
 inline constexpr OperationDef kCatchAll{.catchAll = true};
