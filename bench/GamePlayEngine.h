@@ -12,8 +12,8 @@
 struct GamePlayEngine {
     qb::ClassRegistry classes;
     std::unique_ptr<qb::Engine> engine;
-    std::unique_ptr<qb::PhysicsWorld> physics;
-    std::unique_ptr<qb::VehiclePackage> vehicles;
+    qb::PhysicsWorld* physics = nullptr;   // the engine's
+    qb::VehiclePackage* vehicles = nullptr;
 
     explicit GamePlayEngine(const char* folder) {
         registerGameClasses(classes);
@@ -25,12 +25,8 @@ struct GamePlayEngine {
         options.userDir = dir;
         options.echoLog = false;
         engine = std::make_unique<qb::Engine>(classes, options);
-        physics = std::make_unique<qb::PhysicsWorld>(*engine);
-        vehicles = std::make_unique<qb::VehiclePackage>(*engine, *physics);
-    }
-    ~GamePlayEngine() {
-        vehicles.reset();
-        physics.reset();
+        vehicles = &engine->part<qb::VehiclePackage>();
+        physics = &engine->part<qb::PhysicsWorld>();
     }
     GamePlayEngine(const GamePlayEngine&) = delete;
     GamePlayEngine& operator=(const GamePlayEngine&) = delete;

@@ -46,8 +46,8 @@ qb::SceneObject rootNamed(qb::Engine& engine, std::string_view name) {
 void BM_PhysicsStepTractorToolAnd250Patches(benchmark::State& state) {
     qb::ClassRegistry classes;
     auto engine = startEngine(classes, std::filesystem::temp_directory_path(), "qb-bench-physics");
-    qb::PhysicsWorld physics(*engine);
-    qb::VehiclePackage vehicles(*engine, physics);
+    engine->part<qb::VehiclePackage>();
+    qb::PhysicsWorld& physics = engine->part<qb::PhysicsWorld>();
     const qb::Json scene = {{"objects",
         {{{"name", "Tractor"},
           {"components", {{"rigidbody", {{"mass", 3000}}}, {"box", {{"size", {2.6, 2.4, 4.4}}}},
@@ -65,7 +65,6 @@ void BM_PhysicsStepTractorToolAnd250Patches(benchmark::State& state) {
         // Round and round over the patches.
         if (tractor.position().z > 50 || std::fabs(tractor.position().x) > 12) tractor.setPosition({0, 0, -2});
     }
-    qb::VehicleInput::release();
     state.counters["colliders"] = static_cast<double>(physics.colliderCount());
 }
 BENCHMARK(BM_PhysicsStepTractorToolAnd250Patches)->Unit(benchmark::kMicrosecond);
@@ -105,7 +104,6 @@ void BM_FrameOfAFieldLevel(benchmark::State& state) {
         tractor.get<qb::RigidBody>().isKinematic = false;
         engine->runFrame(1.0 / 60);
     }
-    qb::VehicleInput::release();
     state.counters["objects"] = static_cast<double>(engine->world().count());
     state.counters["colliders"] = static_cast<double>(physics.colliderCount());
     state.counters["stillShapes"] = static_cast<double>(physics.stillShapeCount());

@@ -133,6 +133,9 @@ TEST_F(ANALYTICSTest, CheckStillRunningWhenItsReporterOrTheEngineGoesNeverReport
         ANALYTICS& reporter = loadReporter();
         frames(1, kFrame);   // the check starts
         row.end(reporter);
+        // Its stand-in went with the engine, and nothing can release the check any more: had
+        // the engine's end not stopped it, that end would still be waiting for it.
+        if (!engine) continue;
 
         qb::analyticsStandIn().releaseChecks();
         settleChecks();

@@ -26,7 +26,6 @@ protected:
     void TearDown() override {
         ads = {};
         DriverTest::TearDown();
-        qb::adsStandIn().reset();
     }
     static Ads::AdRequest request() { return Ads::AdRequest::Builder().build(); }
 

@@ -46,12 +46,7 @@ protected:
         return Ads_Manager::Instance.get();
     }
     // Ends the run, for a table that starts one per row.
-    void stop() {
-        engine.reset();
-        qb::adsStandIn().reset();
-        Ads_Manager::Instance.clear();
-        GUIManager::instance.clear();
-    }
+    void stop() { engine.reset(); }
     // Runs an operation by name as a binding (or, for a private one, a delayed call) does.
     void call(std::string_view operation) {
         Ads_Manager& ads = Ads_Manager::Instance.get();
@@ -295,10 +290,6 @@ protected:
         publishMenu();
         engine->prefs().setInt(PrefKeys::coin_collect, 100);
         calls();
-    }
-    void TearDown() override {
-        GUIManager::instance.clear();
-        Ads_ManagerTest::TearDown();
     }
     Ads_Manager* ads = nullptr;
 };

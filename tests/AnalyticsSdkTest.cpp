@@ -71,7 +71,6 @@ TEST_F(AnalyticsSdk, CheckReportsOnceOnAWorkerThreadWithTheStatusTheSettingAsksF
         EXPECT_EQ(qb::analyticsStandIn().lastStatus(), row.expected);
         check = {};
         engine.reset();
-        qb::analyticsStandIn().reset();
     }
 }
 

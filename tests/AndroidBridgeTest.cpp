@@ -1,5 +1,7 @@
 // The Android bridge stand-in: the share intent's classes, and every misstep a Failure that
 // leaves nothing started.
+#include "support/EngineFixture.h"
+
 #include "platform/AndroidBridge.h"
 #include "platform/Failure.h"
 
@@ -17,10 +19,10 @@ using Extras = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-class AndroidBridge : public ::testing::Test {
+// The bridge stand-in belongs to the running engine.
+class AndroidBridge : public EngineFixture {
 protected:
-    void SetUp() override { qb::androidStandIn().reset(); }
-    void TearDown() override { qb::androidStandIn().reset(); }
+    void SetUp() override { startEngine(); }
 
     static Class intentClass() { return Class("android.content.Intent"); }
     static Object activity() { return Class(kPlayerClass).staticField("currentActivity").object(); }

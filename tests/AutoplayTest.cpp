@@ -5,15 +5,11 @@
 #include "autoplay/Autoplay.h"
 
 #include "engine/PreferenceStore.h"
-#include "engine/physics/PhysicsWorld.h"
 
 #include "game/GameClasses.h"
-#include "game/menu/GUIManager.h"
 #include "game/shell/PrefKeys.h"
 
 #include "platform/Prefs.h"
-#include "platform/Vehicle.h"
-#include "platform/VehicleInput.h"
 
 #include "sdk/vehicle/VehiclePackage.h"
 
@@ -31,22 +27,15 @@ class AutoplayTest : public EngineFixture {
 protected:
     void SetUp() override {
         registerGameClasses(classes);
-        qb::VehicleInput::release();
-        qb::VehicleControls::select(qb::ControlScheme::Buttons);
     }
     void TearDown() override {
         player.reset();
-        vehicles.reset();
-        physics.reset();
         EngineFixture::TearDown();
-        GUIManager::totalLevel = 0;
-        qb::VehicleInput::release();
     }
     // Launches the game on its own data, as a fresh install, and lets the bot play it out.
     void play(AutoplayPlan plan) {
         startEngine(QB_SOURCE_DATA_DIR);
-        physics = std::make_unique<qb::PhysicsWorld>(*engine);
-        vehicles = std::make_unique<qb::VehiclePackage>(*engine, *physics);
+        engine->part<qb::VehiclePackage>();
         player = std::make_unique<qb::autoplay::Autoplay>(*engine, plan, [this](const std::string& line) { said.push_back(line); });
         engine->loadFirstScene();
         // Far more game time than sixty levels take.
@@ -54,8 +43,6 @@ protected:
         ASSERT_TRUE(player->finished());
     }
 
-    std::unique_ptr<qb::PhysicsWorld> physics;
-    std::unique_ptr<qb::VehiclePackage> vehicles;
     std::unique_ptr<qb::autoplay::Autoplay> player;
     std::vector<std::string> said;
 };

@@ -84,7 +84,7 @@ public:
         c.field("doors", &Barn::doors);
         c.field("dust", &Barn::dust);
         c.field("plots", &Barn::plots);
-        c.staticField("harvestsEver", &Barn::harvestsEver);
+        c.staticField<&Barn::harvestsEver>("harvestsEver");
         c.operation("harvest", &Barn::harvest);
         c.operation("sell", &Barn::sell);
         c.operation("advertise", &Barn::advertise);

@@ -17,7 +17,6 @@ class DriverTest : public EngineFixture {
 protected:
     void SetUp() override {
         registerFarmClasses(classes);
-        Barn::harvestsEver = 0;
     }
     void start(std::filesystem::path dataDir = QB_TEST_DATA_DIR) {
         startEngine(std::move(dataDir));

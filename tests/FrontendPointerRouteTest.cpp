@@ -31,10 +31,6 @@ protected:
             {"name": "Panel", "active": false, "components": {"rect": {"offset": [-400, 0], "size": [600, 600], "blocking": true}}}]}]})"));
         manager = &SceneObject(roots[0]).get<Probe>();
     }
-    void TearDown() override {
-        qb::VehicleInput::release();
-        ProbeFixture::TearDown();
-    }
     // Each event with the hit tests it took.
     std::size_t down(int finger, qb::Vec2 point) { return counted([&] { route().down(finger, point); }); }
     std::size_t up(int finger, std::optional<qb::Vec2> point) { return counted([&] { route().up(finger, point); }); }

@@ -40,6 +40,23 @@ TEST(SceneBakeList, ShapesLandAtTheirWorldCornersWithTheirColourAndTheirOwnIndic
     }
 }
 
+TEST(SceneBakeList, SeenByACameraTheNearestShapesComeFirst) {
+    const auto meshes = qb::allShapeMeshes();
+    qb::SceneFrame frame = frameWith(Shape::Kind::Box, qb::Mat4::pose({0, 0, 50}, {}, {1, 1, 1}), {1, 0, 0, 1});
+    frame.shapes[static_cast<std::size_t>(Shape::Kind::Box)].push_back({qb::Mat4::pose({0, 0, 30}, {}, {1, 1, 1}), {0, 1, 0, 1}});
+    frame.shapes[static_cast<std::size_t>(Shape::Kind::Plane)].push_back({qb::Mat4::pose({0, 0, 5}, {}, {1, 1, 1}), {0, 0, 1, 1}});
+    frame.camera = qb::CameraView{};
+    qb::BakedScene baked;
+    qb::bakeScene(frame, meshes, baked);
+    const std::size_t plane = meshes[static_cast<std::size_t>(Shape::Kind::Plane)].corners.size();
+    const std::size_t box = meshes[static_cast<std::size_t>(Shape::Kind::Box)].corners.size();
+    ASSERT_EQ(baked.vertices.size(), plane + 2 * box);
+    EXPECT_EQ(baked.vertices[0].color, qb::packColor({0, 0, 1, 1}));
+    EXPECT_EQ(baked.vertices[plane].color, qb::packColor({0, 1, 0, 1}));
+    EXPECT_EQ(baked.vertices[plane + box].color, qb::packColor({1, 0, 0, 1}));
+    EXPECT_EQ(baked.triangles.front(), meshes[static_cast<std::size_t>(Shape::Kind::Plane)].triangles.front()) << "indices follow";
+}
+
 TEST(SceneBakeList, AMirroredShapeKeepsItsFacesTurnedOutwards) {
     const auto meshes = qb::allShapeMeshes();
     qb::BakedScene plain, mirrored;

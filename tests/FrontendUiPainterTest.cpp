@@ -149,7 +149,6 @@ TEST_F(UiPainterScene, TheOnScreenWheelTurnsAsFarAsTheFingerHoldingItTurnedIt) {
     qb::VehicleInput::touchMove(1, {300, 500});
     qb::UiCanvas turned;
     painter.paint(engine->world(), engine->ui().drawOrder(), turned);
-    qb::VehicleInput::release();
     qb::UiCanvas quarter;
     quarter.icon(*qb::findIcon("wheel"), {100, 100, 400, 400}, {1, 1, 1, 1}, 90);
     ASSERT_EQ(turned.vertices().size(), quarter.vertices().size());

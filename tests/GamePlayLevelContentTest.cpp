@@ -61,10 +61,6 @@ protected:
         startEngine(QB_SOURCE_DATA_DIR);
         GUIManager::totalLevel = 60;
     }
-    void TearDown() override {
-        GUIManager::totalLevel = 0;
-        EngineFixture::TearDown();
-    }
     void open(int n) {
         qb::Prefs::setInt(PrefKeys::levelNumber, n);
         qb::Prefs::setInt(PrefKeys::LevelPlayed, n - 1);

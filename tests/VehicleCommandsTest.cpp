@@ -2,8 +2,6 @@
 // it steers, and refuses bad words without touching what is held.
 #include "DriverFixture.h"
 
-#include "engine/physics/PhysicsWorld.h"
-
 #include "platform/VehicleInput.h"
 
 #include "sdk/vehicle/VehiclePackage.h"
@@ -20,20 +18,10 @@ protected:
     void SetUp() override {
         DriverTest::SetUp();
         start();
-        physics = std::make_unique<qb::PhysicsWorld>(*engine);
-        vehicles = std::make_unique<qb::VehiclePackage>(*engine, *physics);
+        engine->part<qb::VehiclePackage>();
         ok("load Driving");
     }
-    void TearDown() override {
-        vehicles.reset();
-        physics.reset();
-        DriverTest::TearDown();
-        qb::VehicleInput::release();
-    }
     float z(std::string_view ref) { return ok("get " + std::string(ref))["position"][2].get<float>(); }
-
-    std::unique_ptr<qb::PhysicsWorld> physics;
-    std::unique_ptr<qb::VehiclePackage> vehicles;
 };
 
 TEST_F(VehicleCommandsTest, DriveHoldsTheInputsUntilChangedAndSteersWhatThePlayerSteers) {

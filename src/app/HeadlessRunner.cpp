@@ -4,7 +4,6 @@
 #include "driver/Driver.h"
 
 #include "engine/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
 
 #include "sdk/vehicle/VehiclePackage.h"
 
@@ -67,8 +66,7 @@ int runHeadless(const ClassRegistry& classes, const LaunchOptions& options) {
     // Before the engine starts, so nothing it prints can land between the answers.
     std::FILE* answers = options.drive ? takeStdoutForAnswers() : nullptr;
     Engine engine(classes, engineOptions(options));
-    PhysicsWorld physics(engine);
-    VehiclePackage vehicles(engine, physics);
+    engine.part<VehiclePackage>();   // and the physics world it drives on
     // The driver starts with no scene; its `start` loads the first one.
     if (answers) return drive(engine, answers);
     if (options.autoplay) return playAlone(engine, options.plan);

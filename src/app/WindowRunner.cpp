@@ -4,7 +4,6 @@
 #include "frontend/Frontend.h"
 
 #include "engine/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
 
 #include "sdk/vehicle/VehiclePackage.h"
 
@@ -17,8 +16,7 @@ namespace qb {
 
 int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     Engine engine(classes, engineOptions(options));
-    PhysicsWorld physics(engine);
-    VehiclePackage vehicles(engine, physics);
+    engine.part<VehiclePackage>();   // and the physics world it drives on
     FrontendOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;

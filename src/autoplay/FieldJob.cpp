@@ -52,16 +52,47 @@ FieldJob::FieldPoint FieldJob::toField(P2 at) const {
 
 P2 FieldJob::toWorld(float across, float along) const { return origin_ + across_ * across + along_ * along; }
 
-std::optional<FieldJob::Lane> FieldJob::nextLane(P2 from) const {
-    std::vector<FieldPoint> left;
+std::vector<SceneObject> FieldJob::left() const {
+    std::vector<SceneObject> out;
     for (SceneObject patch : patches_) {
-        if (touchable(patch)) left.push_back(toField(poseOf(patch).at));
+        if (touchable(patch)) out.push_back(patch);
     }
-    if (left.empty()) return std::nullopt;
-    std::sort(left.begin(), left.end(), [](const FieldPoint& a, const FieldPoint& b) { return a.across < b.across; });
+    return out;
+}
+
+float FieldJob::entry(const Lane& lane) const { return lane.nearest - patchHalf_ - toolAhead_ - toolHalfLength_ - kRunUp; }
+
+float FieldJob::farthest(const Cab& cab, const Lane& lane, float wanted) const {
+    float reached = entry(lane);
+    for (float along = entry(lane); along <= wanted; along += 0.25f) {
+        if (cab.map.hits(cab.boxAt(toWorld(lane.across, along), bodyHeading_), kBodyMargin)) break;
+        reached = along;
+    }
+    return reached;
+}
+
+void FieldJob::reachable(const Cab& cab, Lane& lane, const std::vector<FieldPoint>& patches) const {
+    // The tool's middle over the last patch, unless a solid stops the body first.
+    lane.patches = 0;
+    if (cab.map.hits(cab.boxAt(toWorld(lane.across, entry(lane)), bodyHeading_), kBodyMargin)) return;
+    const float stop = farthest(cab, lane, lane.farthest - toolAhead_ + 0.4f);
+    const float reach = stop + toolAhead_ + toolHalfLength_ + patchHalf_ - kLaneMargin;
+    float last = lane.nearest;
+    for (const FieldPoint& p : patches) {
+        if (std::fabs(p.across - lane.across) > reach_ || p.along > reach) continue;
+        ++lane.patches;
+        last = std::max(last, p.along);
+    }
+    lane.farthest = last;
+}
+
+std::optional<FieldJob::Lane> FieldJob::nextLane(const Cab& cab) const {
+    std::vector<FieldPoint> points;
+    for (SceneObject patch : left()) points.push_back(toField(poseOf(patch).at));
+    std::sort(points.begin(), points.end(), [](const FieldPoint& a, const FieldPoint& b) { return a.across < b.across; });
     // Lanes that cover every patch left, each as far over as it can be from the one before.
     std::vector<Lane> lanes;
-    for (const FieldPoint& p : left) {
+    for (const FieldPoint& p : points) {
         if (!lanes.empty() && p.across <= lanes.back().across + reach_) {
             lanes.back().nearest = std::min(lanes.back().nearest, p.along);
             lanes.back().farthest = std::max(lanes.back().farthest, p.along);
@@ -69,22 +100,14 @@ std::optional<FieldJob::Lane> FieldJob::nextLane(P2 from) const {
         }
         lanes.push_back({p.across + reach_, p.along, p.along});
     }
-    const float here = toField(from).across;
-    return *std::min_element(lanes.begin(), lanes.end(),
-                             [&](const Lane& a, const Lane& b) { return std::fabs(a.across - here) < std::fabs(b.across - here); });
-}
-
-float FieldJob::entry(const Lane& lane) const { return lane.nearest - patchHalf_ - toolAhead_ - toolHalfLength_ - kRunUp; }
-
-float FieldJob::farthest(const Cab& cab, const Lane& lane) const {
-    // The tool's middle over the last patch, unless a solid stops the body first.
-    const float wanted = lane.farthest - toolAhead_ + 0.4f;
-    float reached = entry(lane);
-    for (float along = entry(lane); along <= wanted; along += 0.25f) {
-        if (cab.map.hits(cab.boxAt(toWorld(lane.across, along), bodyHeading_), kBodyMargin)) break;
-        reached = along;
+    const float here = toField(cab.pose().at).across;
+    std::optional<Lane> best;
+    for (Lane& lane : lanes) {
+        if (best && std::fabs(lane.across - here) >= std::fabs(best->across - here)) continue;
+        reachable(cab, lane, points);
+        if (lane.patches > 0) best = lane;
     }
-    return reached;
+    return best;
 }
 
 void FieldJob::passIn(Cab& cab, const Lane& lane) {
@@ -95,7 +118,7 @@ void FieldJob::passIn(Cab& cab, const Lane& lane) {
     const float start = std::max(entry(lane), here + 1.5f);
     if (here < start - 1) path.push_back(toWorld(lane.across, std::min(start, here + 3)));
     path.push_back(toWorld(lane.across, start));
-    path.push_back(toWorld(lane.across, std::max(start + 0.5f, farthest(cab, lane))));
+    path.push_back(toWorld(lane.across, std::max(start + 0.5f, farthest(cab, lane, lane.farthest - toolAhead_ + 0.4f))));
     cab.pilot.follow(std::move(path), in_);
     worked_ = lane;
 }
@@ -119,8 +142,20 @@ bool FieldJob::next(Cab& cab) {
         --turnsLeft_;
         return true;
     }
-    auto lane = nextLane(cab.pose().at);
-    if (!lane) return false;
+    if (leftovers_) return leftovers_->next(cab);
+    const std::size_t left = this->left().size();
+    if (left == 0) return false;
+    std::optional<Lane> lane;
+    if (!worked_) {
+        // Lanes that keep working nothing hand over to sweeping.
+        idleLanes_ = left < leftBefore_ ? 0 : idleLanes_ + 1;
+        leftBefore_ = left;
+    }
+    if (idleLanes_ < 2) lane = nextLane(cab);
+    if (!lane) {
+        leftovers_.emplace(this->left());
+        return leftovers_->next(cab);
+    }
     if (worked_) passOut(cab, *lane);
     else passIn(cab, *lane);
     return true;

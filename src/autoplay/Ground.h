@@ -9,6 +9,7 @@ namespace qb::autoplay {
 
 struct P2 {
     float x = 0, z = 0;
+    friend bool operator==(P2, P2) = default;
     P2 operator+(P2 o) const { return {x + o.x, z + o.z}; }
     P2 operator-(P2 o) const { return {x - o.x, z - o.z}; }
     P2 operator*(float s) const { return {x * s, z * s}; }

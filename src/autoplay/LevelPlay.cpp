@@ -1,7 +1,7 @@
 #include "autoplay/LevelPlay.h"
 
 #include "autoplay/FieldJob.h"
-#include "autoplay/HuntJob.h"
+#include "autoplay/SweepJob.h"
 #include "autoplay/RouteJob.h"
 
 #include "engine/Engine.h"
@@ -78,7 +78,7 @@ void LevelPlay::look() {
         break;
     case LevelKind::Drive: job_ = std::make_unique<RouteJob>(nearest(survey.finishes, at), survey.coins); break;
     case LevelKind::Field: job_ = std::make_unique<FieldJob>(*cab_, survey.patches); break;
-    case LevelKind::Hunt: job_ = std::make_unique<HuntJob>(survey.creatures); break;
+    case LevelKind::Hunt: job_ = std::make_unique<SweepJob>(survey.creatures); break;
     case LevelKind::Unknown: break;
     }
 }

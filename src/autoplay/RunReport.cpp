@@ -33,7 +33,7 @@ std::string resultTable(const std::vector<LevelResult>& results) {
         seconds += r.seconds;
         coins += r.coins;
     }
-    out += format("won %d of %d levels in %.1f game seconds, %d coins\n", won, static_cast<int>(results.size()), seconds, coins);
+    out += format("won %d of %d levels in %.1f game seconds, %d coins", won, static_cast<int>(results.size()), seconds, coins);
     return out;
 }
 

@@ -16,6 +16,14 @@ struct Line {
     float heading;   // the body's, on the line
 };
 
+// Whether the body is on the line already, short of the target and facing along it: then it
+// goes straight on from where it is.
+bool onLine(const Pose& now, const Line& line, P2 atTarget) {
+    const P2 d = (line.end - line.start).unit();
+    const P2 r = now.at - atTarget;
+    return r.dot(d) < -1.5f && std::fabs(d.cross(r)) < 1.0f && std::fabs(wrapDegrees(line.heading - now.heading)) < 25;
+}
+
 bool clear(const Cab& cab, const Line& line) {
     const float length = distance(line.start, line.end);
     const int steps = std::max(1, static_cast<int>(length / 0.5f));
@@ -44,7 +52,8 @@ std::optional<Pass> planPass(const Cab& cab, const GroundBox& target) {
                 const P2 f = gear == Gear::Forward ? d : d * -1.0f;
                 // Where the body is when the tool's middle is over the target, and a little past it.
                 const P2 atTarget = over - f * tool.offset;
-                const Line line{atTarget - d * kRunUp, atTarget + d * (tool.halfLength * 0.6f + 0.4f), headingOf(f)};
+                Line line{atTarget - d * kRunUp, atTarget + d * (tool.halfLength * 0.6f + 0.4f), headingOf(f)};
+                if (onLine(now, line, atTarget)) line.start = now.at;
                 const float turn = std::fabs(wrapDegrees(headingOf(f) - now.heading));
                 const bool behind = (line.start - now.at).dot(nose) < 0;
                 // Backing onto a pass is only for a body that already faces the right way.
@@ -54,7 +63,9 @@ std::optional<Pass> planPass(const Cab& cab, const GroundBox& target) {
                                       (gear == Gear::Forward ? turn / 180.0f * kTurnSeconds * 0.5f : 0.0f);
                 if (best && seconds >= best->seconds) continue;
                 if (!clear(cab, line)) continue;
-                std::vector<P2> path = gear == Gear::Forward ? cab.routeTo(line.start) : std::vector<P2>{now.at, line.start};
+                std::vector<P2> path = line.start == now.at ? std::vector<P2>{now.at}
+                                       : gear == Gear::Forward ? cab.routeTo(line.start)
+                                                               : std::vector<P2>{now.at, line.start};
                 path.push_back(line.end);
                 best = Pass{std::move(path), gear, seconds};
             }

@@ -30,6 +30,12 @@ const ClassInfo* ClassRegistry::find(std::string_view name) const {
     return it == classes_.end() ? nullptr : it->second.get();
 }
 
+void ClassRegistry::resetStatics() const {
+    for (const auto& [name, info] : classes_) {
+        for (const auto& reset : info->staticResets) reset();
+    }
+}
+
 std::vector<const ClassInfo*> ClassRegistry::all() const {
     std::vector<const ClassInfo*> out;
     for (const auto& [name, info] : classes_) out.push_back(info.get());

@@ -28,6 +28,7 @@ Engine::Engine(const ClassRegistry& classes, EngineOptions options)
     : classes_(classes), options_(std::move(options)), log_(options_.echoLog), scheduler_(*this), ui_(world_) {
     assert(runningEngine == nullptr && "one engine at a time");
     runningEngine = this;
+    classes_.resetStatics();
     auto settingsFile = options_.settingsFile.empty() ? options_.dataDir / "settings.json" : options_.settingsFile;
     settings_ = std::make_unique<SettingsStore>(settingsFile, log_);
     prefs_ = std::make_unique<PreferenceStore>(
@@ -41,6 +42,11 @@ Engine::~Engine() {
     world_.destroyPending();
     scheduler_.dropDead();
     behaviours_.clear();
+    while (!parts_.empty()) {
+        // Out of the list first: a part may look for the ones it stands on as it goes.
+        Part last = std::move(parts_.back());
+        parts_.pop_back();
+    }
     runningEngine = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the scene objects, the clocks, the frame loop and the services the game
-// reaches through the platform declarations. One engine runs at a time (Engine::current()).
+// reaches through the platform declarations. One engine runs at a time (Engine::current()),
+// and everything a run keeps lives in it: a new engine starts from nothing the last one left.
 #include "engine/AppState.h"
 #include "engine/LogBuffer.h"
 #include "engine/PlaybackQueue.h"
@@ -17,6 +18,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace qb {
@@ -72,6 +75,16 @@ public:
     // Sounds and bursts that started, for the window.
     PlaybackQueue& playback() { return playback_; }
     const EngineOptions& options() const { return options_; }
+
+    // What lives as long as this engine beside its own systems, one of each type: the SDK
+    // stand-ins, the physics world, the vehicle package, the player's input. The first call
+    // makes it (with T(Engine&) when T takes the engine); parts go after the scene objects, in
+    // the reverse order they came.
+    template <class T>
+    T& part();
+    // The part of type T, or null when none was made.
+    template <class T>
+    T* findPart() const;
 
     // One frame, in this order: clocks; frame listeners; fixed physics steps with their trigger events; first
     // frames; every-frame calls; due delayed calls; due routines; end-of-frame routines;
@@ -130,6 +143,10 @@ private:
         Behaviour* behaviour;
         ObjectId owner;
     };
+    struct Part {
+        std::type_index type;
+        std::unique_ptr<void, void (*)(void*)> object;
+    };
     struct PendingLoad {
         std::string scene;
         std::shared_ptr<SceneLoad::State> state;   // null for a single load
@@ -169,6 +186,29 @@ private:
     std::uint64_t frame_ = 0;
     std::string currentScene_;
     std::optional<PendingLoad> pendingLoad_;
+    std::vector<Part> parts_;
 };
+
+template <class T>
+T* Engine::findPart() const {
+    for (const Part& part : parts_) {
+        if (part.type == typeid(T)) return static_cast<T*>(part.object.get());
+    }
+    return nullptr;
+}
+
+template <class T>
+T& Engine::part() {
+    if (T* found = findPart<T>()) return *found;
+    std::unique_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, Engine&>) {
+        made = std::make_unique<T>(*this);   // may make the parts it stands on first
+    } else {
+        made = std::make_unique<T>();
+    }
+    T& kept = *made;
+    parts_.push_back(Part{typeid(T), {made.release(), [](void* object) { delete static_cast<T*>(object); }}});
+    return kept;
+}
 
 } // namespace qb

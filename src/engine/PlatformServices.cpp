@@ -53,11 +53,7 @@ void openUrl(std::string_view url) {
     engine().app().openedUrls.emplace_back(url);
     Log::info("Opening {0}", std::string(url));
 }
-const std::string& identifier() {
-    static std::string cached;
-    cached = Settings::get(kIdentifier);
-    return cached;
-}
+std::string identifier() { return Settings::get(kIdentifier); }
 void quit() { engine().app().quitRequested = true; }
 bool focused() { return engine().app().focused; }
 void setSleepTimeout(int seconds) { engine().app().sleepTimeout = seconds; }

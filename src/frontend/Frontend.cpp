@@ -1,6 +1,7 @@
 #include "frontend/Frontend.h"
 
 #include "frontend/AudioDevice.h"
+#include "frontend/FrameStats.h"
 #include "frontend/GameWindow.h"
 #include "frontend/InputRouter.h"
 #include "frontend/Letterbox.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace qb {
 namespace {
@@ -56,6 +58,20 @@ private:
     double frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 };
 
+// Seconds since the last lap.
+class Stopwatch {
+public:
+    explicit Stopwatch(const Clock& clock) : clock_(clock), last_(clock.seconds()) {}
+    double lap() {
+        const double now = clock_.seconds();
+        return now - std::exchange(last_, now);
+    }
+
+private:
+    const Clock& clock_;
+    double last_;
+};
+
 class Frontend {
 public:
     Frontend(Engine& engine, const FrontendOptions& options)
@@ -87,20 +103,28 @@ private:
         double last = clock.seconds(), busy = 0;
         int frames = 0;
         while (true) {
-            double frameStart = clock.seconds();
+            const double frameStart = clock.seconds();
+            const std::string scene = engine_.currentScene();
+            FrameCost cost;
+            Stopwatch watch(clock);
             if (!pumpEvents(input)) break;
             input.feedDriving();
             double step = fixedSteps ? kMaxStep : std::clamp(frameStart - last, 0.0, kMaxStep);
             last = frameStart;
             engine_.runFrame(step);
+            cost.engine = watch.lap();
             sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
+            cost.sounds = watch.lap();
             bursts_.update(engine_.world(), engine_.playback(), engine_.now());
             urls_.poll(engine_.app().openedUrls);
+            cost.effects = watch.lap();
             if (engine_.app().quitRequested) break;
             draw(input);
-            busy += clock.seconds() - frameStart;
+            cost.drawing = watch.lap();
+            busy += cost.work();
             ++frames;
             if (options_.frames && frames >= *options_.frames) {
+                stats_.add(scene, cost);
                 if (!options_.screenshot.empty() && !saveScreenshot()) return 1;
                 break;
             }
@@ -110,7 +134,10 @@ private:
                 double left = pace - (clock.seconds() - frameStart);
                 if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000));
             }
+            cost.wait = watch.lap();
+            stats_.add(scene, cost);
         }
+        for (const std::string& line : stats_.report()) Log::info("{0}", line);
         if (frames > 0) {
             Log::info("{0} frames in {1} s, {2} ms of work each on average", frames, clock.seconds(), busy * 1000 / frames);
         }
@@ -179,6 +206,7 @@ private:
     SoundPlayer sounds_;
     AudioDevice audio_;
     UrlOpener urls_;
+    FrameStats stats_;
 };
 
 } // namespace

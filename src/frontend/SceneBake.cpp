@@ -25,23 +25,49 @@ ShapeMeshes allShapeMeshes() {
     return out;
 }
 
+namespace {
+
+void bakeShape(const ShapeMesh& mesh, const ShapeInstance& shape, BakedScene& out) {
+    auto first = static_cast<std::uint32_t>(out.vertices.size());
+    std::uint32_t color = packColor(shape.color);
+    for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), color});
+    // A mirroring scale turns the faces inside out; winding them back keeps them visible.
+    const Mat4& m = shape.model;
+    bool mirrored = dot(m.column(0), cross(m.column(1), m.column(2))) < 0;
+    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        out.triangles.push_back(first + mesh.triangles[i]);
+        out.triangles.push_back(first + mesh.triangles[mirrored ? i + 2 : i + 1]);
+        out.triangles.push_back(first + mesh.triangles[mirrored ? i + 1 : i + 2]);
+    }
+}
+
+} // namespace
+
 void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out) {
+    if (!frame.camera) {
+        for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) {
+            for (const ShapeInstance& shape : frame.shapes[kind]) bakeShape(meshes[kind], shape, out);
+        }
+        return;
+    }
+    // Near shapes first: what they hide then fails the depth test before it is shaded, which
+    // is most of a software rasteriser's work in a field of crops.
+    struct Placed {
+        float distance;
+        std::uint32_t kind;
+        std::uint32_t index;
+    };
+    std::vector<Placed> order;
+    const Vec3 eye = frame.camera->position;
     for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) {
-        const ShapeMesh& mesh = meshes[kind];
-        for (const ShapeInstance& shape : frame.shapes[kind]) {
-            auto first = static_cast<std::uint32_t>(out.vertices.size());
-            std::uint32_t color = packColor(shape.color);
-            for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), color});
-            // A mirroring scale turns the faces inside out; winding them back keeps them visible.
-            const Mat4& m = shape.model;
-            bool mirrored = dot(m.column(0), cross(m.column(1), m.column(2))) < 0;
-            for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-                out.triangles.push_back(first + mesh.triangles[i]);
-                out.triangles.push_back(first + mesh.triangles[mirrored ? i + 2 : i + 1]);
-                out.triangles.push_back(first + mesh.triangles[mirrored ? i + 1 : i + 2]);
-            }
+        const auto& shapes = frame.shapes[kind];
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const Vec3 toShape = shapes[i].model.column(3) - eye;
+            order.push_back({dot(toShape, toShape), static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(i)});
         }
     }
+    std::sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+    for (const Placed& p : order) bakeShape(meshes[p.kind], frame.shapes[p.kind][p.index], out);
 }
 
 } // namespace qb

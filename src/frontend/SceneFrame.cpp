@@ -12,20 +12,6 @@
 namespace qb {
 namespace {
 
-struct WorldPose {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale{1, 1, 1};
-
-    // The same composition as World::worldPosition / worldRotation / worldScale.
-    WorldPose child(const ObjectRecord& record) const {
-        const Vec3& p = record.localPosition;
-        const Vec3& s = record.localScale;
-        return {position + rotation.rotate({p.x * scale.x, p.y * scale.y, p.z * scale.z}),
-                (rotation * record.localRotation).normalized(), {scale.x * s.x, scale.y * s.y, scale.z * s.z}};
-    }
-};
-
 bool finite(const Mat4& m) {
     return std::all_of(m.m.begin(), m.m.end(), [](float v) { return std::isfinite(v); });
 }
@@ -34,10 +20,11 @@ class Collector {
 public:
     Collector(const World& world, SceneFrame& out) : world_(world), out_(out) {}
 
-    void visit(ObjectId id, const WorldPose& parent) {
+    void visit(ObjectId id) {
         const ObjectRecord& record = world_.get(id);
         if (!record.activeSelf) return;
-        WorldPose here = parent.child(record);
+        // Known by the world until something above it moves.
+        const WorldPose& here = world_.worldPose(id);
         for (const auto& component : record.components) {
             if (auto* look = dynamic_cast<const Look*>(component.get())) {
                 addLook(*look, here);
@@ -45,7 +32,7 @@ public:
                 out_.camera = CameraView{here.position, here.rotation, camera->fieldOfView, camera->background};
             }
         }
-        for (ObjectId child : record.children) visit(child, here);
+        for (ObjectId child : record.children) visit(child);
     }
 
 private:
@@ -130,7 +117,7 @@ Mat4 viewProjection(const CameraView& camera, const ViewSettings& settings) {
 void collectScene(const World& world, const ViewSettings& settings, SceneFrame& out) {
     out.clear();
     Collector collector(world, out);
-    for (ObjectId root : world.roots()) collector.visit(root, {});
+    for (ObjectId root : world.roots()) collector.visit(root);
     if (!out.camera) return;
     float halfView = fieldOfView(*out.camera) * std::numbers::pi_v<float> / 360;
     Culling culling{frustumPlanes(viewProjection(*out.camera, settings)), out.camera->position,

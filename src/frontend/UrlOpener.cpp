@@ -11,18 +11,9 @@
 extern char** environ;
 
 namespace qb {
-namespace {
 
-std::vector<pid_t>& children() {
-    static std::vector<pid_t> running;
-    return running;
-}
-
-} // namespace
-
-bool launchBrowser(const std::string& url) {
-    auto& running = children();
-    std::erase_if(running, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+bool BrowserLauncher::operator()(const std::string& url) {
+    std::erase_if(running_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -32,7 +23,7 @@ bool launchBrowser(const std::string& url) {
         Log::error("Could not start xdg-open for {0}: {1}", url, std::strerror(status));
         return false;
     }
-    running.push_back(pid);
+    running_.push_back(pid);
     return true;
 }
 

@@ -6,7 +6,7 @@ namespace qb::Application {
 
 bool internetReachable();
 void openUrl(std::string_view url);       // the front end opens it; headless it is recorded
-const std::string& identifier();          // the application identifier setting
+std::string identifier();                 // the application identifier setting
 void quit();
 bool focused();
 

@@ -5,11 +5,15 @@
 //   static void reflect(qb::ClassBuilder<GameManager>& c) {
 //       c.field("levelNumber", &GameManager::levelNumber);
 //       c.operation("OnNextClick", &GameManager::OnNextClick, qb::kCatchAll);
+//       c.staticField<&GUIManager::totalLevel>("totalLevel");
 //       c.instance(&GameManager::instance);
 //   }
 //
 // An operation's declared policy holds however it is reached: from a button, a delayed call,
 // the driver, or another game class through qb::call (platform/Call.h).
+//
+// Every engine, as it starts, puts the published instances and static fields back to where
+// they were when the program started, so no run sees what an earlier one left.
 #include "platform/Behaviour.h"
 #include "platform/FieldCodec.h"
 #include "platform/Instance.h"
@@ -20,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace qb {
@@ -67,6 +72,7 @@ struct ClassInfo {
     std::vector<StaticFieldInfo> statics;
     std::vector<OperationInfo> operations;
     std::function<Behaviour*()> publishedInstance; // empty when the class publishes none
+    std::vector<std::function<void()>> staticResets;   // back to the start: instance, static fields
     HookDef hooks;
 
     const FieldInfo* field(std::string_view name) const;
@@ -86,6 +92,11 @@ struct ClassInfo {
 // The first behaviour of the named class among the object's components, or null.
 Behaviour* findBehaviour(SceneObject object, std::string_view className);
 
+// What a static field holds when the program starts, before any engine runs. Static fields are
+// numbers, flags or enumerations set from a constant, so this is read after they have it.
+template <auto* Variable>
+inline const std::remove_cvref_t<decltype(*Variable)> kStartValue = *Variable;
+
 template <class T>
 class ClassBuilder {
 public:
@@ -101,10 +112,13 @@ public:
             [member](const Behaviour& b) { return FieldCodec<V>::toJson(static_cast<const T&>(b).*member); }});
     }
 
-    template <class V>
-    void staticField(std::string name, V* variable) {
+    template <auto* Variable>
+    void staticField(std::string name) {
+        using V = std::remove_cvref_t<decltype(*Variable)>;
+        static_assert(std::is_arithmetic_v<V> || std::is_enum_v<V>, "a static field is a number, a flag or an enumeration");
         info_.statics.push_back(StaticFieldInfo{std::move(name), FieldCodec<V>::kType,
-                                                [variable] { return FieldCodec<V>::toJson(*variable); }});
+                                                [] { return FieldCodec<V>::toJson(*Variable); }});
+        info_.staticResets.push_back([] { *Variable = kStartValue<Variable>; });
     }
 
     void operation(std::string name, void (T::*op)(), OperationDef def = {}) {
@@ -121,6 +135,7 @@ public:
 
     void instance(Instance<T>* published) {
         info_.publishedInstance = [published]() -> Behaviour* { return published->tryGet(); };
+        info_.staticResets.push_back([published] { published->clear(); });
     }
 
 private:
@@ -145,6 +160,8 @@ public:
     }
     const ClassInfo* find(std::string_view name) const;
     std::vector<const ClassInfo*> all() const;
+    // Every class's published instance and static fields back to their start.
+    void resetStatics() const;
 
 private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;

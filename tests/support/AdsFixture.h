@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine with the game's classes, the build's settings (with a test's overrides) and
-// the ads SDK stand-in emptied and in manual mode, as the driver starts it.
+// the ads SDK stand-in in manual mode, as the driver starts it.
 #include "support/EngineFixture.h"
 
 #include "game/GameClasses.h"
@@ -16,16 +16,7 @@ class AdsFixture : public EngineFixture {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    void SetUp() override {
-        qb::adsStandIn().reset();
-        Ads_Manager::Instance.clear();
-        registerGameClasses(classes);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        qb::adsStandIn().reset();
-        Ads_Manager::Instance.clear();
-    }
+    void SetUp() override { registerGameClasses(classes); }
 
     // Starts over the real data with the build's settings, `overrides` merged in.
     void startWith(const qb::Json& overrides = qb::Json::object(), std::filesystem::path dataDir = QB_SOURCE_DATA_DIR) {

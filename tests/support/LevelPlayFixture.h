@@ -115,8 +115,6 @@ protected:
         std::ofstream(data.path() / "settings.json") << R"({"publisher": {"privacy": "https://quellbrook.test/privacy"}})";
         writeScene({});
         startEngine(data.path());
-        GUIManager::totalLevel = 0;
-        timecontrol::StopLevelTime = 0;
     }
 
     // A failing test shows what the engine logged.

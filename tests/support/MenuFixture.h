@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine with the game's classes over the real data folder, for the menu scene
-// "MainMenu" or a small scene of a test's own. The menu's process-wide statics start fresh.
+// "MainMenu" or a small scene of a test's own.
 #include "support/EngineFixture.h"
 
 #include "engine/PreferenceStore.h"
@@ -22,15 +22,8 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        GUIManager::isAppOpen = true;
-        GUIManager::totalLevel = 0;
-        Ads_Manager::Instance.clear();
         registerGameClasses(classes);
         startEngine(QB_SOURCE_DATA_DIR);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Ads_Manager::Instance.clear();
     }
 
     // Loads "MainMenu" as a scene switch does and runs its first frame.

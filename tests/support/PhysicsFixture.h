@@ -22,31 +22,22 @@ protected:
         classes.add<Probe>("Probe");
         registerClasses();
         Probe::journal = &journal;
-        qb::VehicleInput::release();
-        qb::VehicleControls::select(qb::ControlScheme::Buttons);
         startEngine();
         startPhysics();
     }
     void startPhysics() {
-        physics = std::make_unique<qb::PhysicsWorld>(*engine);
-        vehicles = std::make_unique<qb::VehiclePackage>(*engine, *physics);
+        vehicles = &engine->part<qb::VehiclePackage>();
+        physics = &engine->part<qb::PhysicsWorld>();
     }
     // A fresh engine, as a new run of the game would have.
     void restart() {
-        vehicles.reset();
-        physics.reset();
         engine.reset();
-        qb::VehicleInput::release();
         startEngine();
         startPhysics();
     }
     void TearDown() override {
-        vehicles.reset();
-        physics.reset();
         EngineFixture::TearDown();
         Probe::journal = nullptr;
-        qb::VehicleInput::release();
-        qb::VehicleControls::select(qb::ControlScheme::Buttons);
     }
     // For fixtures that bring classes of their own.
     virtual void registerClasses() {}
@@ -83,6 +74,6 @@ protected:
     }
 
     Journal journal;
-    std::unique_ptr<qb::PhysicsWorld> physics;
-    std::unique_ptr<qb::VehiclePackage> vehicles;
+    qb::PhysicsWorld* physics = nullptr;       // the engine's
+    qb::VehiclePackage* vehicles = nullptr;
 };

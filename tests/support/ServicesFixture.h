@@ -1,6 +1,6 @@
 #pragma once
 // An engine with the game's classes, for the analytics reporter, the share button and the
-// splash. The SDK stand-ins are process-wide, so they start and end every test empty.
+// splash.
 #include "support/EngineFixture.h"
 
 #include "game/GameClasses.h"
@@ -16,14 +16,7 @@ class ServicesFixture : public EngineFixture {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    void SetUp() override {
-        resetStandIns();
-        registerGameClasses(classes);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        resetStandIns();
-    }
+    void SetUp() override { registerGameClasses(classes); }
 
     // Starts over `dataDir` with the build's settings, `overrides` merged in ("group": {...}).
     void startWith(const qb::Json& overrides = qb::Json::object(), std::filesystem::path dataDir = QB_SOURCE_DATA_DIR) {
@@ -41,11 +34,6 @@ protected:
             if (line.level == level) out.push_back(line.text);
         }
         return out;
-    }
-
-    static void resetStandIns() {
-        qb::analyticsStandIn().reset();
-        qb::androidStandIn().reset();
     }
 
 };

@@ -11,7 +11,7 @@ void StartEnemies::onFirstFrame() {
 
 void StartEnemies::reflect(qb::ClassBuilder<StartEnemies>& c) {
     c.field("Enemy", &StartEnemies::Enemy);
-    c.staticField("EnemyCount", &StartEnemies::EnemyCount);
+    c.staticField<&StartEnemies::EnemyCount>("EnemyCount");
     c.instance(&StartEnemies::instance);
     c.hooks({.catchAll = true});
 }

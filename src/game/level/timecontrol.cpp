@@ -69,7 +69,7 @@ void timecontrol::reflect(qb::ClassBuilder<timecontrol>& c) {
     c.field("leveltime", &timecontrol::leveltime);
     c.field("timeofEach", &timecontrol::timeofEach);
     c.field("timeBar", &timecontrol::timeBar);
-    c.staticField("StopLevelTime", &timecontrol::StopLevelTime);
+    c.staticField<&timecontrol::StopLevelTime>("StopLevelTime");
     c.instance(&timecontrol::instance);
     c.hooks({.catchAll = true});
     c.operation("LvlFailed", &timecontrol::LvlFailed, qb::kCatchAll);

@@ -67,8 +67,8 @@ void GUIManager::reflect(qb::ClassBuilder<GUIManager>& c) {
     c.field("Text1", &GUIManager::Text1);
     c.field("ModeNext", &GUIManager::ModeNext);
     c.field("controlNumber", &GUIManager::controlNumber);
-    c.staticField("totalLevel", &GUIManager::totalLevel);
-    c.staticField("isAppOpen", &GUIManager::isAppOpen);
+    c.staticField<&GUIManager::totalLevel>("totalLevel");
+    c.staticField<&GUIManager::isAppOpen>("isAppOpen");
     c.instance(&GUIManager::instance);
     c.hooks({.catchAll = true});
 

@@ -25,7 +25,7 @@ public:
     static inline qb::Instance<GUIManager> instance;
     // The number of levels, set at every menu start; 0 until the menu has started in this run.
     static inline int totalLevel = 0;
-    // Set from process start until the first menu start has asked for the app-open ad.
+    // Set from the start of a run until the first menu start has asked for the app-open ad.
     static inline bool isAppOpen = true;
 
     // The level panels' Next plays one of these; anything else stored is replaced by the first.

@@ -29,7 +29,6 @@ using Phase = Ads::AdObject::Phase;
 } // namespace
 
 void AdsStandIn::show(Ads::AdObject& ad) {
-    bind();
     record({callEntry(ad, "show"), ""});
     if (ad.format == AdFormat::Banner || ad.phase == Phase::Destroyed) return;
     ad.showAsked = true;
@@ -67,11 +66,11 @@ void AdsStandIn::present(const std::shared_ptr<Ads::AdObject>& ad) {
 
 void AdsStandIn::startTimer(const std::shared_ptr<Ads::AdObject>& target, bool closes) {
     const double seconds = Settings::get(closes ? kCloseSeconds : kLoadSeconds);
-    timers_.push_back({engine_->realNow() + seconds, nextTimer_++, target, closes});
+    timers_.push_back({engine_.realNow() + seconds, nextTimer_++, target, closes});
 }
 
 void AdsStandIn::runDueTimers() {
-    const double now = engine_->realNow() + kClockSlack;
+    const double now = engine_.realNow() + kClockSlack;
     std::vector<Timer> due;
     for (const Timer& timer : timers_) {
         if (timer.due <= now) due.push_back(timer);
@@ -116,7 +115,7 @@ void AdsStandIn::closeShown(const std::shared_ptr<Ads::AdObject>& ad) {
 }
 
 void AdsStandIn::watchFocus() {
-    const bool focused = engine_->app().focused;
+    const bool focused = engine_.app().focused;
     if (focused == focused_) return;
     focused_ = focused;
     broadcastAppState(focused ? AdEventKind::Foreground : AdEventKind::Background);
@@ -128,7 +127,7 @@ void AdsStandIn::broadcastAppState(AdEventKind kind) {
 
 // Switched to auto mid-run: what was waiting on a fired event now finishes by itself.
 void AdsStandIn::adoptForAuto() {
-    focused_ = engine_->app().focused;
+    focused_ = engine_.app().focused;
     for (const auto& known : ads_) {
         const auto ad = known.lock();
         if (!ad) continue;

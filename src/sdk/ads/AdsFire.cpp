@@ -26,7 +26,6 @@ bool isLoadEvent(AdEventKind kind) { return kind == AdEventKind::Loaded || kind 
 } // namespace
 
 void AdsStandIn::fire(AdFormat format, const AdEvent& event, std::optional<Ads::AdPosition> placement) {
-    bind();
     if (format == AdFormat::AppState) {
         broadcastAppState(event.kind);
         return;

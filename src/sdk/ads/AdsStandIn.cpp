@@ -1,8 +1,7 @@
-// The stand-in's core: the journal, the engine it is bound to, and the delivery of events at
+// The stand-in's core: the journal, its place in its engine's frame, and the delivery of events at
 // the start of the frame after the one that raised them.
 #include "sdk/ads/AdsStandIn.h"
 
-#include "platform/Log.h"
 #include "platform/Settings.h"
 
 #include <algorithm>
@@ -56,10 +55,15 @@ std::optional<Ads::AdPosition> placementFromName(std::string_view name) {
     return static_cast<Ads::AdPosition>(found - kPlacements.begin());
 }
 
-AdsStandIn& adsStandIn() {
-    static AdsStandIn sdk;
-    return sdk;
+AdsStandIn& adsStandIn() { return Engine::current().part<AdsStandIn>(); }
+
+AdsStandIn::AdsStandIn(Engine& engine) : engine_(engine), focused_(engine.app().focused) {
+    engine_.addFrameListener(this);
+    // An unknown word is named in the log on the first read.
+    (void)Settings::get(kMode);
 }
+
+AdsStandIn::~AdsStandIn() { engine_.removeFrameListener(this); }
 
 std::vector<AdCall> AdsStandIn::takeNewCalls() {
     std::vector<AdCall> fresh(calls_.begin() + static_cast<std::ptrdiff_t>(callsTaken_), calls_.end());
@@ -70,43 +74,28 @@ std::vector<AdCall> AdsStandIn::takeNewCalls() {
 void AdsStandIn::setMode(Mode mode) {
     const bool becomesAuto = mode == Mode::Auto && this->mode() != Mode::Auto;
     mode_ = mode;
-    if (!Engine::running()) return;
-    bind();
     if (mode == Mode::Manual) timers_.clear();
     if (becomesAuto) adoptForAuto();
 }
 
 AdsStandIn::Mode AdsStandIn::mode() const {
     if (mode_) return *mode_;
-    if (!Engine::running()) return Mode::Auto;
     return Settings::get(kMode) == "manual" ? Mode::Manual : Mode::Auto;
 }
 
 bool AdsStandIn::autoMode() { return mode() == Mode::Auto; }
 
-// Everything the game does with the SDK starts here, so the first call of a run binds it. A
-// bound stand-in sees every frame of its engine; one that has missed a frame is not listening
-// to this engine (a new one in the old one's place) and binds afresh.
-void AdsStandIn::bind() {
-    Engine& engine = Engine::current();
-    if (engine_ == &engine && engine.frame() == seenFrame_) return;
-    engine.removeFrameListener(this);
+void AdsStandIn::reset() {
+    calls_.clear();
+    callsTaken_ = 0;
+    mode_.reset();
     ads_.clear();
     initializations_.clear();
     queue_.clear();
     timers_.clear();
+    nextTimer_ = 0;
+    focused_ = engine_.app().focused;
     fillCredit_ = 0;
-    engine_ = &engine;
-    seenFrame_ = engine.frame();
-    focused_ = engine.app().focused;
-    engine.addFrameListener(this);
-    // An unknown word is named in the log on the first read.
-    if (!mode_) (void)Settings::get(kMode);
-}
-
-void AdsStandIn::reset() {
-    if (engine_ && Engine::running() && &Engine::current() == engine_) engine_->removeFrameListener(this);
-    *this = AdsStandIn();
 }
 
 // A long run keeps only the newest calls, so the journal cannot grow without end.
@@ -120,7 +109,6 @@ void AdsStandIn::record(AdCall call) {
 }
 
 std::shared_ptr<Ads::AdObject> AdsStandIn::create(AdFormat format, std::string_view unitId, std::string journalEntry) {
-    bind();
     auto ad = std::make_shared<Ads::AdObject>();
     ad->format = format;
     ad->unitId = std::string(unitId);
@@ -131,7 +119,6 @@ std::shared_ptr<Ads::AdObject> AdsStandIn::create(AdFormat format, std::string_v
 }
 
 void AdsStandIn::initialize(std::function<void(const Ads::InitializationStatus&)> done) {
-    bind();
     record({"sdk.initialize", ""});
     if (!autoMode()) return;
     // Held here until it has reported: the game keeps no handle to an initialisation.
@@ -142,7 +129,6 @@ void AdsStandIn::initialize(std::function<void(const Ads::InitializationStatus&)
 }
 
 void AdsStandIn::load(Ads::AdObject& ad) {
-    bind();
     record({callEntry(ad, "load"), ad.unitId});
     if (ad.phase == Ads::AdObject::Phase::Destroyed) return;
     ad.phase = Ads::AdObject::Phase::Loading;
@@ -150,12 +136,10 @@ void AdsStandIn::load(Ads::AdObject& ad) {
 }
 
 void AdsStandIn::hide(Ads::AdObject& ad) {
-    bind();
     record({callEntry(ad, "hide"), ""});
 }
 
 void AdsStandIn::destroy(Ads::AdObject& ad) {
-    bind();
     record({callEntry(ad, "destroy"), ""});
     ad.phase = Ads::AdObject::Phase::Destroyed;
 }
@@ -175,13 +159,11 @@ void AdsStandIn::post(const std::shared_ptr<Ads::AdObject>& target, AdEvent even
 }
 
 void AdsStandIn::onFrameStart() {
-    if (!engine_) return;
-    seenFrame_ = engine_->frame();
     if (autoMode()) {
         watchFocus();
         runDueTimers();
     } else {
-        focused_ = engine_->app().focused;
+        focused_ = engine_.app().focused;
     }
     // What the handlers raise waits for the next frame.
     std::vector<Delivery> batch;
@@ -200,7 +182,7 @@ void AdsStandIn::deliver(const Delivery& delivery) {
     }
     if (delivery.event.kind == AdEventKind::Initialized) ad->phase = Ads::AdObject::Phase::Finished;
     for (const auto& handler : handlers) {
-        engine_->guarded("ads SDK", [&] { handler(delivery.event); });
+        engine_.guarded("ads SDK", [&] { handler(delivery.event); });
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The ads SDK stand-in as tests and the driver see it. Like the SDK it stands for it is one per
-// process: it binds to the running engine at the game's first call, delivers its events from
-// that engine's frame listeners, and whoever starts another engine in the process resets it
-// first (the driver and the test fixtures do).
+// The ads SDK stand-in as tests and the driver see it: a part of the running engine, made at
+// the game's first call and gone with the engine, that delivers its events at the start of
+// that engine's frames.
 //
 // Manual mode records calls and delivers only what is fired. Auto mode, the game's own, also
 // completes loads a little later, presents shown ads and closes them after a while, and tells
@@ -67,12 +66,17 @@ public:
 
     static constexpr std::size_t kJournalLimit = 65536;
 
+    explicit AdsStandIn(Engine& engine);
+    ~AdsStandIn() override;
+    AdsStandIn(const AdsStandIn&) = delete;
+    AdsStandIn& operator=(const AdsStandIn&) = delete;
+
     // The calls since start (or the last reset), in order; the newest ones past the limit.
     const std::vector<AdCall>& calls() const { return calls_; }
     // The calls since the last time this was asked (the driver's `ads`).
     std::vector<AdCall> takeNewCalls();
 
-    // Until set, the mode is the setting "ads.mode" of the engine it is bound to.
+    // Until set, the mode is the setting "ads.mode".
     void setMode(Mode mode);
     Mode mode() const;
 
@@ -85,7 +89,7 @@ public:
     // App-state listeners alive now.
     std::size_t appStateListeners();
 
-    // Forgets calls, ads, pending events and the mode, and leaves the engine it was bound to.
+    // Forgets calls, ads, pending events and the mode.
     void reset();
 
     void onFrameStart() override;
@@ -111,7 +115,6 @@ private:
         bool closes;                         // else it completes a load
     };
 
-    void bind();
     bool autoMode();
     void post(const std::shared_ptr<Ads::AdObject>& target, AdEvent event);
     // The SDK has decided: the ad's state changes now, the game hears of it next frame.
@@ -130,13 +133,10 @@ private:
     void deliver(const Delivery& delivery);
     std::vector<std::shared_ptr<Ads::AdObject>> live(AdFormat format);
 
+    Engine& engine_;
     std::vector<AdCall> calls_;
     std::size_t callsTaken_ = 0;
     std::optional<Mode> mode_;
-
-    // The engine it is bound to, and what belongs to that engine's run.
-    Engine* engine_ = nullptr;
-    std::uint64_t seenFrame_ = 0;
     std::vector<std::weak_ptr<Ads::AdObject>> ads_;   // in the order created
     std::vector<std::shared_ptr<Ads::AdObject>> initializations_;
     std::vector<Delivery> queue_;
@@ -146,6 +146,7 @@ private:
     double fillCredit_ = 0;
 };
 
+// The running engine's.
 AdsStandIn& adsStandIn();
 
 } // namespace qb

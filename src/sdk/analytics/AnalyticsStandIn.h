@@ -1,10 +1,11 @@
 #pragma once
-// The analytics SDK stand-in as tests and the driver see it. Like the SDK it stands for, it is
-// one per process; tests reset it between engines.
+// The analytics SDK stand-in as tests and the driver see it: a part of the running engine, made
+// at the game's first call and gone with the engine.
 #include "platform/AnalyticsSdk.h"
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,10 +19,26 @@ struct AnalyticsEvent {
     std::string name;
 };
 
+class Engine;
+
+// What check workers share with the main thread. The workers hold it too, so a check that is
+// still under way when its engine goes has a gate to wait at.
+struct CheckGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    std::size_t inFlight = 0;
+    std::optional<Analytics::DependencyStatus> lastStatus;
+};
+
 class AnalyticsStandIn {
 public:
     // Appended to in the player's folder, one JSON object per line.
     static constexpr std::string_view kEventsFile = "analytics.jsonl";
+
+    explicit AnalyticsStandIn(Engine& engine) : engine_(engine) {}
+    AnalyticsStandIn(const AnalyticsStandIn&) = delete;
+    AnalyticsStandIn& operator=(const AnalyticsStandIn&) = delete;
 
     // Every event sent since start (or the last reset), in order. Main thread.
     const std::vector<AnalyticsEvent>& events() const { return events_; }
@@ -41,17 +58,11 @@ public:
     void reset();
 
 private:
-    friend class Analytics::DependencyCheck;
-    friend struct Analytics::DependencyCheck::State;
     friend Analytics::DependencyCheck Analytics::checkDependencies(Analytics::StatusCallback);
     void writeBacklog();
 
-    // Guards what check workers share with the main thread: the gate and the check results.
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool held_ = false;
-    std::size_t inFlight_ = 0;
-    std::optional<Analytics::DependencyStatus> lastStatus_;
+    Engine& engine_;
+    const std::shared_ptr<CheckGate> gate_ = std::make_shared<CheckGate>();
 
     // Main thread only.
     std::vector<AnalyticsEvent> events_;
@@ -59,6 +70,7 @@ private:
     bool fileFailing_ = false;           // the error was logged; not again until a write succeeds
 };
 
+// The running engine's.
 AnalyticsStandIn& analyticsStandIn();
 
 } // namespace qb

@@ -1,6 +1,8 @@
 // The dependency check: its status comes back on a worker thread, as on a device.
 #include "sdk/analytics/AnalyticsStandIn.h"
 
+#include "engine/Engine.h"
+
 #include "platform/Failure.h"
 #include "platform/Settings.h"
 
@@ -17,38 +19,35 @@ const FlagSetting kFailDependencyCheck{"analytics.failDependencyCheck", false};
 
 } // namespace
 
-AnalyticsStandIn& analyticsStandIn() {
-    static AnalyticsStandIn sdk;
-    return sdk;
-}
+AnalyticsStandIn& analyticsStandIn() { return Engine::current().part<AnalyticsStandIn>(); }
 
 void AnalyticsStandIn::holdChecks() {
-    std::lock_guard lock(mutex_);
-    held_ = true;
+    std::lock_guard lock(gate_->mutex);
+    gate_->held = true;
 }
 
 void AnalyticsStandIn::releaseChecks() {
     {
-        std::lock_guard lock(mutex_);
-        held_ = false;
+        std::lock_guard lock(gate_->mutex);
+        gate_->held = false;
     }
-    changed_.notify_all();
+    gate_->changed.notify_all();
 }
 
 void AnalyticsStandIn::waitForChecks() {
-    std::unique_lock lock(mutex_);
-    assert(!held_ && "release held checks before waiting for them");
-    changed_.wait(lock, [this] { return inFlight_ == 0; });
+    std::unique_lock lock(gate_->mutex);
+    assert(!gate_->held && "release held checks before waiting for them");
+    gate_->changed.wait(lock, [this] { return gate_->inFlight == 0; });
 }
 
 void AnalyticsStandIn::settleChecks() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return held_ || inFlight_ == 0; });
+    std::unique_lock lock(gate_->mutex);
+    gate_->changed.wait(lock, [this] { return gate_->held || gate_->inFlight == 0; });
 }
 
 std::optional<Analytics::DependencyStatus> AnalyticsStandIn::lastStatus() const {
-    std::lock_guard lock(mutex_);
-    return lastStatus_;
+    std::lock_guard lock(gate_->mutex);
+    return gate_->lastStatus;
 }
 
 namespace Analytics {
@@ -67,45 +66,48 @@ const App& defaultApp() {
 }
 
 struct DependencyCheck::State {
-    bool stopped = false;   // guarded by the stand-in's mutex
+    explicit State(std::shared_ptr<CheckGate> gate) : gate(std::move(gate)) {}
+
+    const std::shared_ptr<CheckGate> gate;
+    bool stopped = false;   // guarded by the gate's mutex
     std::thread worker;
 
     // The worker's whole life: wait at the gate, then deliver unless stopped meanwhile.
     static void run(State& state, DependencyStatus status, const StatusCallback& done) {
-        AnalyticsStandIn& sdk = analyticsStandIn();
+        CheckGate& gate = *state.gate;
         bool deliver = false;
         {
-            std::unique_lock lock(sdk.mutex_);
-            sdk.changed_.wait(lock, [&] { return !sdk.held_ || state.stopped; });
+            std::unique_lock lock(gate.mutex);
+            gate.changed.wait(lock, [&] { return !gate.held || state.stopped; });
             deliver = !state.stopped;
-            if (deliver) sdk.lastStatus_ = status;
+            if (deliver) gate.lastStatus = status;
         }
         // Outside the lock: the callback may log, and a stop now waits for it to return.
         if (deliver) done(status);
         {
-            std::lock_guard lock(sdk.mutex_);
-            --sdk.inFlight_;
+            std::lock_guard lock(gate.mutex);
+            --gate.inFlight;
         }
-        sdk.changed_.notify_all();
+        gate.changed.notify_all();
     }
 };
 
 DependencyCheck checkDependencies(StatusCallback done) {
     // Settings belong to the main thread, so the outcome is chosen here.
     const DependencyStatus status = Settings::get(kFailDependencyCheck) ? DependencyStatus::missing : DependencyStatus::available;
-    AnalyticsStandIn& sdk = analyticsStandIn();
+    const std::shared_ptr<CheckGate>& gate = analyticsStandIn().gate_;
     {
-        std::lock_guard lock(sdk.mutex_);
-        ++sdk.inFlight_;
+        std::lock_guard lock(gate->mutex);
+        ++gate->inFlight;
     }
-    auto state = std::make_shared<DependencyCheck::State>();
+    auto state = std::make_shared<DependencyCheck::State>(gate);
     try {
         // The worker holds the state's address only; the check joins it before the state goes.
         state->worker = std::thread(&DependencyCheck::State::run, std::ref(*state), status, std::move(done));
     } catch (const std::system_error& e) {
         {
-            std::lock_guard lock(sdk.mutex_);
-            --sdk.inFlight_;
+            std::lock_guard lock(gate->mutex);
+            --gate->inFlight;
         }
         throw Failure(std::string("the dependency check could not start: ") + e.what());
     }
@@ -124,12 +126,12 @@ DependencyCheck::~DependencyCheck() { stop(); }
 
 void DependencyCheck::stop() {
     if (!state_) return;
-    AnalyticsStandIn& sdk = analyticsStandIn();
+    CheckGate& gate = *state_->gate;
     {
-        std::lock_guard lock(sdk.mutex_);
+        std::lock_guard lock(gate.mutex);
         state_->stopped = true;
     }
-    sdk.changed_.notify_all();
+    gate.changed.notify_all();
     assert(state_->worker.get_id() != std::this_thread::get_id() && "a check's callback cannot stop its own check");
     state_->worker.join();
     state_.reset();

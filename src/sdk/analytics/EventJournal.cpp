@@ -57,8 +57,8 @@ void AnalyticsStandIn::record(std::string name) {
 // Lines that could not be written wait for the next event, so a folder that comes back gets
 // every event in order.
 void AnalyticsStandIn::writeBacklog() {
-    if (!Engine::running() || Engine::current().options().userDir.empty()) return;
-    const auto file = Engine::current().options().userDir / kEventsFile;
+    if (engine_.options().userDir.empty()) return;
+    const auto file = engine_.options().userDir / kEventsFile;
     if (auto failure = appendLines(file, backlog_)) {
         if (!fileFailing_) Log::error("Analytics: cannot write events to {0}: {1}; they are kept in memory", file.string(), *failure);
         fileFailing_ = true;
@@ -73,11 +73,11 @@ void AnalyticsStandIn::reset() {
     backlog_.clear();
     fileFailing_ = false;
     {
-        std::lock_guard lock(mutex_);
-        held_ = false;
-        lastStatus_.reset();
+        std::lock_guard lock(gate_->mutex);
+        gate_->held = false;
+        gate_->lastStatus.reset();
     }
-    changed_.notify_all();
+    gate_->changed.notify_all();
 }
 
 namespace Analytics {

@@ -3,14 +3,13 @@
 #include "sdk/android/AndroidClasses.h"
 #include "sdk/android/AndroidStandIn.h"
 
+#include "engine/Engine.h"
+
 #include <memory>
 
 namespace qb {
 
-AndroidStandIn& androidStandIn() {
-    static AndroidStandIn bridge;
-    return bridge;
-}
+AndroidStandIn& androidStandIn() { return Engine::current().part<AndroidStandIn>(); }
 
 namespace Android {
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The Android bridge stand-in as tests and the driver see it: the intents the game started
-// (the front end will show their chooser) and whether an activity is running.
+// (the front end will show their chooser) and whether an activity is running. A part of the
+// running engine, made at the first call and gone with the engine.
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +33,7 @@ private:
     bool activityRunning_ = true;
 };
 
+// The running engine's.
 AndroidStandIn& androidStandIn();
 
 } // namespace qb

@@ -1,15 +1,22 @@
 // The control scheme for the whole run, and which on-screen controls each one shows.
 #include "platform/Vehicle.h"
 
+#include "engine/Engine.h"
+
 namespace qb::VehicleControls {
 namespace {
 
-ControlScheme current = ControlScheme::Buttons;
+// Kept by the running engine, so a run starts with buttons.
+struct SelectedScheme {
+    ControlScheme scheme = ControlScheme::Buttons;
+};
+
+ControlScheme& current() { return Engine::current().part<SelectedScheme>().scheme; }
 
 } // namespace
 
-void select(ControlScheme scheme) { current = scheme; }
-ControlScheme selected() { return current; }
+void select(ControlScheme scheme) { current() = scheme; }
+ControlScheme selected() { return current(); }
 
 bool shows(ControlScheme scheme, const DriveControl& control) {
     if (control.anyScheme) return true;

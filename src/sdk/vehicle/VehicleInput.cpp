@@ -27,16 +27,14 @@ struct Finger {
     float turn = 0;        // -1..1
 };
 
+// Kept by the running engine: a run starts with nothing held.
 struct Held {
     DriveAxes keys;
     std::vector<Finger> fingers;
     float tilt = 0;
 };
 
-Held& held() {
-    static Held state;
-    return state;
-}
+Held& held() { return Engine::current().part<Held>(); }
 
 float unit(float value, float low) { return std::isfinite(value) ? std::clamp(value, low, 1.0f) : 0.0f; }
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -62,7 +60,7 @@ void setKeys(DriveAxes keys) {
 
 void hold(int finger, ObjectId control, Vec2 point) {
     touchUp(finger);
-    if (!Engine::running() || !finite(point) || !SceneObject(control).alive()) return;
+    if (!finite(point) || !SceneObject(control).alive()) return;
     const auto* drive = SceneObject(control).tryGet<DriveControl>();
     if (!drive) return;
     const Vec2 center = Engine::current().ui().rectOf(control).center();

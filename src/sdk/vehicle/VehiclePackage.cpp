@@ -5,23 +5,17 @@
 #include "platform/VehicleInput.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
 namespace qb {
 namespace {
 
-VehiclePackage* installed = nullptr;
-
-
 Vec2 headingVector(float degrees) { return {std::sin(degrees * kDegToRad), std::cos(degrees * kDegToRad)}; }
 
 } // namespace
 
-VehiclePackage::VehiclePackage(Engine& engine, PhysicsWorld& physics) : engine_(engine), physics_(physics) {
-    assert(installed == nullptr && "one vehicle package at a time");
-    installed = this;
+VehiclePackage::VehiclePackage(Engine& engine) : engine_(engine), physics_(engine.part<PhysicsWorld>()) {
     physics_.setMover(this);
     engine_.addFrameListener(this);
     World& world = engine_.world();
@@ -35,16 +29,11 @@ VehiclePackage::VehiclePackage(Engine& engine, PhysicsWorld& physics) : engine_(
 
 VehiclePackage::~VehiclePackage() {
     physics_.setMover(nullptr);
-    if (Engine::running() && &Engine::current() == &engine_) {
-        engine_.removeFrameListener(this);
-        engine_.world().removeListener(this);
-    }
-    installed = nullptr;
+    engine_.removeFrameListener(this);
+    engine_.world().removeListener(this);
 }
 
-VehiclePackage* VehiclePackage::running() {
-    return installed && Engine::running() && &Engine::current() == &installed->engine_ ? installed : nullptr;
-}
+VehiclePackage* VehiclePackage::running() { return Engine::running() ? Engine::current().findPart<VehiclePackage>() : nullptr; }
 
 Handling VehiclePackage::handlingOf(SceneObject vehicle, float& mass) {
     const Vehicle* chosen = &vehicle.get<Vehicle>();

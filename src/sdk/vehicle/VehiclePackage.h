@@ -19,8 +19,8 @@ namespace qb {
 
 class VehiclePackage : public PhysicsWorld::Mover, public FrameListener, public WorldListener {
 public:
-    // Joins `physics` and the engine's frame until destroyed; one at a time.
-    VehiclePackage(Engine& engine, PhysicsWorld& physics);
+    // A part of `engine` (Engine::part), on the engine's physics world, which it makes if need be.
+    explicit VehiclePackage(Engine& engine);
     ~VehiclePackage() override;
     VehiclePackage(const VehiclePackage&) = delete;
     VehiclePackage& operator=(const VehiclePackage&) = delete;
