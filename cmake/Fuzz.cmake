@@ -1,7 +1,10 @@
 # libFuzzer targets. Configure with clang:
 #   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQB_FUZZ=ON -DQB_TESTS=OFF -DQB_BENCH=OFF
-# and run with the seeds and word list, new finds going to a scratch folder:
+# and run with the seeds (and word list), new finds going to a scratch folder:
 #   build-fuzz/qb_driver_fuzz -dict=fuzz/driver.dict -max_total_time=600 SCRATCH fuzz/corpus
+#   build-fuzz/qb_scene_fuzz -max_total_time=600 SCRATCH fuzz/corpus-scene
+#   build-fuzz/qb_settings_fuzz -max_total_time=600 SCRATCH fuzz/corpus-settings
+# tools/fuzz.sh does all three for a bounded time, as CI does.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "QB_FUZZ needs clang++ (libFuzzer ships with clang)")
 endif()
@@ -18,3 +21,15 @@ target_link_libraries(qb_driver_fuzz PRIVATE qb_driver)
 target_compile_options(qb_driver_fuzz PRIVATE -fsanitize=fuzzer)
 target_link_options(qb_driver_fuzz PRIVATE -fsanitize=fuzzer)
 target_compile_definitions(qb_driver_fuzz PRIVATE QB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+
+add_executable(qb_scene_fuzz fuzz/SceneDataFuzz.cpp)
+target_include_directories(qb_scene_fuzz PRIVATE tests)
+target_link_libraries(qb_scene_fuzz PRIVATE qb_engine)
+target_compile_options(qb_scene_fuzz PRIVATE -fsanitize=fuzzer)
+target_link_options(qb_scene_fuzz PRIVATE -fsanitize=fuzzer)
+target_compile_definitions(qb_scene_fuzz PRIVATE QB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+
+add_executable(qb_settings_fuzz fuzz/SettingsFuzz.cpp)
+target_link_libraries(qb_settings_fuzz PRIVATE qb_game)
+target_compile_options(qb_settings_fuzz PRIVATE -fsanitize=fuzzer)
+target_link_options(qb_settings_fuzz PRIVATE -fsanitize=fuzzer)

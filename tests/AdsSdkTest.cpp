@@ -372,12 +372,7 @@ TEST_F(AdsSdkTest, AStandInLeftBoundToAGoneEngineDropsWhatWasQueuedThere) {
     stale.load(request());
     frames(1);
     fire(AdFormat::Interstitial, AdEventKind::Loaded);
-    engine.reset();
-    qb::EngineOptions options;
-    options.dataDir = QB_SOURCE_DATA_DIR;
-    options.userDir = userDir.path();
-    options.echoLog = false;
-    engine = std::make_unique<qb::Engine>(classes, options);   // most likely where the old one was
+    startEngine(QB_SOURCE_DATA_DIR);   // most likely where the old one was
     frames(3);
     auto fresh = Ads::InterstitialAd::create(kUnit);
     fresh.onLoaded(note("from the new engine"));

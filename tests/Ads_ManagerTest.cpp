@@ -13,9 +13,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <iterator>
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using qb::AdEventKind;
 using qb::AdFormat;
@@ -308,12 +310,19 @@ TEST_F(Ads_ManagerRewardTest, ThePacksSetWhatTheVideoPaysForAndAskForItOnlyOnlin
     EXPECT_THAT(calls(), IsEmpty());
 
     engine->app().online = true;
+    GUIManager& menu = GUIManager::instance.get();
+    menu.Store200Ad();
+    EXPECT_EQ(ads->videoCondition, VideoCondition::StoreReward200Coins);
+    EXPECT_THAT(calls(), ElementsAre("rewarded.show"));
+    fire(AdFormat::Rewarded, AdEventKind::Closed);   // closed early; the next video is still loading
+    frames(1);
+    calls();
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.condition));
-        (GUIManager::instance.get().*row.pack)();
+        (menu.*row.pack)();
         EXPECT_EQ(ads->videoCondition, row.condition);
     }
-    EXPECT_THAT(calls(), ElementsAre("rewarded.show")) << "one loaded video: the later presses find none";
+    EXPECT_THAT(calls(), IsEmpty()) << "no loaded video: the presses find none";
     EXPECT_EQ(ads->videoCondition, VideoCondition::StoreReward1000Coins) << "the last press holds";
 }
 
@@ -389,14 +398,46 @@ TEST_F(Ads_ManagerRewardTest, AFailedShowClearsTheConditionAndAsksForANewVideoAt
     EXPECT_EQ(coins(), 100);
 }
 
-TEST_F(Ads_ManagerRewardTest, AnEarnedRewardWithNoMenuLogsTheFailurePaysNothingAndClears) {
+// The menu can go while its video plays (the scene changed): the coins are the player's all the same.
+TEST_F(Ads_ManagerRewardTest, AnEarnedRewardWithNoMenuGoesToTheStoredBalanceAndClears) {
     GUIManager::instance.clear();
     ads->videoCondition = VideoCondition::StoreReward500Coins;
     watchToTheReward();
     run(0.2);
-    EXPECT_THAT(logLines(qb::LogLevel::Error), ElementsAre("no published instance"));
-    EXPECT_EQ(coins(), 100);
+    EXPECT_EQ(coins(), 600);
+    EXPECT_THAT(logLines(qb::LogLevel::Info), Contains(HasSubstr("StoreReward500Coins")));
+    EXPECT_THAT(logLines(qb::LogLevel::Error), IsEmpty());
     EXPECT_EQ(ads->videoCondition, VideoCondition::none);
+}
+
+TEST_F(Ads_ManagerRewardTest, AVideoPaysThePackItWasShownFor) {
+    GUIManager& menu = GUIManager::instance.get();
+    ads->videoCondition = VideoCondition::StoreReward200Coins;
+    call("ShowFelmoRewardedVideoAd");
+    EXPECT_TRUE(ads->fullScreenAdShowing());
+    menu.Store1000Ad();   // the store's pack pressed through the video
+    EXPECT_EQ(ads->videoCondition, VideoCondition::StoreReward200Coins) << "the press does not get through";
+    ads->videoCondition = VideoCondition::StoreReward1000Coins;   // nor does a change from anywhere else
+    fire(AdFormat::Rewarded, AdEventKind::Earned);
+    frames(1);
+    run(0.2);
+    EXPECT_EQ(coins(), 300);
+    EXPECT_EQ(ads->videoCondition, VideoCondition::none);
+    fire(AdFormat::Rewarded, AdEventKind::Closed);
+    frames(1);
+    EXPECT_FALSE(ads->fullScreenAdShowing());
+}
+
+TEST_F(Ads_ManagerRewardTest, PacksCannotBePressedWhileAnInterstitialIsUp) {
+    GUIManager& menu = GUIManager::instance.get();
+    call("ShowInterstitial");
+    EXPECT_TRUE(ads->fullScreenAdShowing());
+    menu.Store500Ad();
+    EXPECT_EQ(ads->videoCondition, VideoCondition::none);
+    fire(AdFormat::Interstitial, AdEventKind::Closed);
+    frames(1);
+    menu.Store500Ad();
+    EXPECT_EQ(ads->videoCondition, VideoCondition::StoreReward500Coins);
 }
 
 TEST_F(Ads_ManagerTest, RewardedFailuresAreLoggedWithTheirTextsAndGoNoFurther) {
@@ -413,11 +454,30 @@ TEST_F(Ads_ManagerTest, RewardedFailuresAreLoggedWithTheirTextsAndGoNoFurther) {
                                                            "show rewarded adsno rewarded ad", "no rewarded ad"));
 }
 
-TEST_F(Ads_ManagerTest, AMalformedBannerIdentifierIsLoggedAndEndsTheInitialisationThere) {
-    Ads_Manager& ads = start({{"bannerSmallTR", "7301946582710364/402"}});
-    EXPECT_EQ(calls(), std::vector<std::string>(kStartRequests.begin(), kStartRequests.begin() + 8));
-    EXPECT_THAT(logLines(qb::LogLevel::Error), ElementsAre("Ads_Manager: malformed ad-unit identifier '7301946582710364/402'"));
-    EXPECT_TRUE(ads.isAdInitialized) << "set before the requests, as ever";
+TEST_F(Ads_ManagerTest, AMalformedIdentifierTurnsOffItsOwnFormatOnly) {
+    struct Row {
+        const char* field;
+        std::vector<std::string> missing;   // the calls its format would have made
+    };
+    const std::vector<Row> rows{
+        {"bannerSmallTR", {"banner.create top-right", "banner.load top-right", "banner.hide top-right"}},
+        {"AppopenID", {"appopen.load"}},
+        {"interstitialID", {"interstitial.create", "interstitial.load"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        Ads_Manager& ads = start({{row.field, "7301946582710364/402"}});
+        std::vector<std::string> expected;
+        std::copy_if(kStartRequests.begin(), kStartRequests.end(), std::back_inserter(expected),
+                     [&](const std::string& call) { return std::find(row.missing.begin(), row.missing.end(), call) == row.missing.end(); });
+        EXPECT_EQ(calls(), expected);
+        EXPECT_THAT(logLines(qb::LogLevel::Error), ElementsAre(HasSubstr("malformed ad-unit identifier '7301946582710364/402'")));
+        EXPECT_TRUE(ads.isAdInitialized);
+        for (const char* operation : {"ShowSmallBrivoBannerTR", "ShowInterstitial", "ShowAdIfAvailable", "HideSmallBrivoBannerTR"})
+            call(operation);
+        EXPECT_EQ(logLines(qb::LogLevel::Error).size(), 1u) << "logged once, at its request";
+        stop();
+    }
 }
 
 TEST_F(Ads_ManagerTest, TheAppOpenAdShowsWhenLoadedAndNotOnScreenAndIsReplacedAfterUse) {

@@ -112,6 +112,10 @@ TEST_F(DriverFarmTest, RejectedLinesAnswerWhyAndLeaveTheGameAsItWas) {
         {"prefs set a 1.5", "'1.5' is not a whole number"},
         {"prefs set a 2147483648", "'2147483648' is out of range (-2147483648 to 2147483647)"},
         {"prefs set a -2147483649", "'-2147483649' is out of range (-2147483648 to 2147483647)"},
+        {"prefs set " + std::string(257, 'k') + " 1", "a preference key is at most 256 bytes; this one has 257"},
+        {"prefs get " + std::string(300, 'k'), "a preference key is at most 256 bytes; this one has 300"},
+        {"prefs del " + std::string(257, 'k'), "a preference key is at most 256 bytes; this one has 257"},
+        {"get " + std::string(1 << 20, 'a'), "a line is at most 1 MiB"},
         {"net maybe", "'maybe' is not one of off|on"},
         {"focus", "usage: focus on|off"},
         {"log now", "usage: log"},
@@ -192,6 +196,15 @@ TEST_F(DriverTest, RunAnswersEveryLineOnceUntilQuit) {
     EXPECT_EQ(answers[2], R"({"ok":false,"error":"unknown command 'bogus'"})");
     EXPECT_EQ(answers[3], R"({"ok":true})");
     EXPECT_TRUE(driver->finished());
+
+    // A line over the limit is refused whole, and the next line is read as ever.
+    driver = std::make_unique<qb::Driver>(*engine);
+    std::istringstream huge("get " + std::string(3 << 20, 'a') + "\nscene\n");
+    answers.clear();
+    driver->run(huge, [&](const std::string& line) { answers.push_back(line); });
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], R"({"ok":false,"error":"a line is at most 1 MiB"})");
+    EXPECT_EQ(json::parse(answers[1])["ok"], true);
 
     // The end of input ends it too, and a last line without a newline still counts.
     driver = std::make_unique<qb::Driver>(*engine);

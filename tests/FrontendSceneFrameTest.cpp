@@ -25,14 +25,7 @@ protected:
         qb::collectScene(engine->world(), {}, frame);
         return frame;
     }
-    ObjectId find(std::string_view path) {
-        for (ObjectId root : engine->world().roots()) {
-            std::string_view name = path.substr(0, path.find('/'));
-            if (engine->world().get(root).name != name) continue;
-            return name.size() == path.size() ? root : engine->world().findChild(root, path.substr(name.size() + 1));
-        }
-        return {};
-    }
+    ObjectId find(std::string_view path) { return objectAt(engine->world(), path).id(); }
     const std::vector<qb::ShapeInstance>& boxes(const qb::SceneFrame& frame) {
         return frame.shapes[static_cast<std::size_t>(Shape::Kind::Box)];
     }

@@ -70,7 +70,12 @@ Step visible(const std::string& ref, bool shown) { return answers("get " + ref, 
 class GUIManagerDriveTest : public ::testing::Test {
 protected:
     // Runs the steps in one process; returns its answers, one per step.
-    std::vector<json> drive(const std::vector<Step>& steps) {
+    // `overrides` are merged into the build's settings file.
+    std::vector<json> drive(const std::vector<Step>& steps, const json& overrides = json::object()) {
+        json settings = json::parse(std::ifstream(kData / "settings.json"));
+        settings.merge_patch(overrides);
+        const auto settingsFile = scratch.path() / "settings.json";
+        std::ofstream(settingsFile) << settings.dump();
         const auto input = scratch.path() / "session.txt";
         const auto output = scratch.path() / "answers.txt";
         {
@@ -78,7 +83,7 @@ protected:
             for (const Step& step : steps) in << step.command << '\n';
         }
         const std::string command = "'" + std::string(QB_BINARY) + "' --headless --drive --data '" + kData.string() +
-                                    "' --data-dir '" + player.path().string() + "' < '" + input.string() + "' > '" +
+                                    "' --data-dir '" + player.path().string() + "' --settings '" + settingsFile.string() + "' < '" + input.string() + "' > '" +
                                     output.string() + "' 2> '" + (scratch.path() / "stderr.txt").string() + "'";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -170,6 +175,44 @@ TEST_F(GUIManagerDriveTest, AFreshInstallPressesItsWayIntoALevel) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + steps[i].command);
         steps[i].check(got[i]);
+    }
+}
+
+// An ad format whose identifier is malformed is off for the run; the route around it goes on.
+TEST_F(GUIManagerDriveTest, AMalformedAdIdentifierLeavesTheRouteToTheLevelOpen) {
+    const bool gamePlayReady = std::filesystem::exists(kData / "scenes" / "GamePlay.json");
+    for (const char* format : {"appOpen", "interstitial"}) {
+        SCOPED_TRACE(format);
+        std::filesystem::remove_all(player.path());   // a fresh install each time
+        const std::vector<Step> steps{
+            ok("start"),
+            ok("run 9"),
+            answers("scene", {{"scene", "MainMenu"}}),
+            ok("press StartRewardPanel/Card/Collect"),
+            ok("press MainPanel/Play"),
+            ok("press TractorPanel/Select"),
+            ok("press DiffPanel/Next"),
+            ok("press EnviPanel/Hills"),
+            ok("press EnviPanel/Next"),
+            ok("press SeasonPanel/Next"),
+            ok("press TimePanel/Next"),
+            ok("run 3.05"),
+            visible("loadPanel", false),
+            ok("press ModePanel/Wheat"),
+            ok("press ModePanel/Next"),
+            ok("press \"WheatPanel/Level 1\""),
+            ok("press WheatPanel/Next"),
+            ok("run 6.1"),
+            ok("frames 4"),
+            answers("scene", {{"scene", gamePlayReady ? "GamePlay" : "MainMenu"}}),
+        };
+        const std::vector<json> got = drive(steps, {{"ads", {{format, "not-an-ad-unit"}, {"closeSeconds", 0.1}}}});
+        ASSERT_EQ(got.size(), steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + steps[i].command);
+            steps[i].check(got[i]);
+        }
+        EXPECT_THAT(got[0].dump() + got[1].dump(), HasSubstr("malformed ad-unit identifier 'not-an-ad-unit'"));
     }
 }
 

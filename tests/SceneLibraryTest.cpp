@@ -67,17 +67,7 @@ protected:
     std::vector<ObjectId> instantiate(const std::string& sceneText) {
         return engine->scenes().instantiate(*engine, Json::parse(sceneText), "test.json");
     }
-    // "Root/Child": the first root of that name, then SceneObject::find below it.
-    SceneObject at(std::string_view path) const {
-        auto slash = path.find('/');
-        std::string_view first = path.substr(0, slash);
-        for (ObjectId root : engine->world().roots()) {
-            if (engine->world().get(root).name != first) continue;
-            SceneObject found(root);
-            return slash == std::string_view::npos ? found : found.find(path.substr(slash + 1));
-        }
-        return {};
-    }
+    SceneObject at(std::string_view path) const { return objectAt(engine->world(), path); }
     static std::vector<std::string> childNames(SceneObject object) {
         std::vector<std::string> names;
         for (int i = 0; i < object.childCount(); ++i) names.push_back(object.child(i).name());

@@ -1,6 +1,7 @@
 #include "driver/AppCommands.h"
 
 #include "driver/DriverCommands.h"
+#include "driver/DriverError.h"
 
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -9,6 +10,16 @@ namespace qb {
 namespace {
 
 constexpr const char* kPrefsUsage = "prefs get KEY | prefs set KEY N | prefs del KEY | prefs keys";
+// The game's own keys are a dozen bytes; a long one is a mistake or an attack on the store.
+constexpr std::size_t kMaxKeyBytes = 256;
+
+const std::string& prefKey(const CommandArgs& args) {
+    const std::string& key = args.word(0);
+    if (key.size() > kMaxKeyBytes)
+        throw DriverError("a preference key is at most " + std::to_string(kMaxKeyBytes) + " bytes; this one has " +
+                          std::to_string(key.size()));
+    return key;
+}
 
 } // namespace
 
@@ -17,16 +28,16 @@ void addAppCommands(DriverCommands& commands, Engine& engine) {
     commands.add("prefs", kPrefsUsage, [](const CommandArgs& args, Answer&) { args.failUsage(); });
     commands.add("prefs get", "prefs get KEY", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(1);
-        answer["value"] = engine.prefs().getInt(args.word(0));
-        answer["exists"] = engine.prefs().hasKey(args.word(0));
+        answer["value"] = engine.prefs().getInt(prefKey(args));
+        answer["exists"] = engine.prefs().hasKey(prefKey(args));
     });
     commands.add("prefs set", "prefs set KEY N", [&](const CommandArgs& args, Answer&) {
         args.expectCount(2);
-        engine.prefs().setInt(args.word(0), args.int32(1));
+        engine.prefs().setInt(prefKey(args), args.int32(1));
     });
     commands.add("prefs del", "prefs del KEY", [&](const CommandArgs& args, Answer&) {
         args.expectCount(1);
-        engine.prefs().deleteKey(args.word(0));
+        engine.prefs().deleteKey(prefKey(args));
     });
     commands.add("prefs keys", "prefs keys", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);

@@ -55,7 +55,10 @@ Driver::Driver(Engine& engine, DriverOptions options)
     });
 }
 
+std::string Driver::refusal(const std::string& message) { return failure(message).dump(); }
+
 std::string Driver::answer(std::string_view line) {
+    if (line.size() > kMaxLineBytes) return refusal("a line is at most 1 MiB");
     Answer answer;
     try {
         answer = dispatch(line);
@@ -92,9 +95,20 @@ Answer Driver::dispatch(std::string_view line) {
     return answer;
 }
 
+// A line longer than the limit is read to its end but not kept, and refused.
 void Driver::run(std::istream& in, const AnswerSink& out) {
     std::string line;
-    while (!finished_ && std::getline(in, line)) out(answer(line));
+    while (!finished_) {
+        line.clear();
+        bool tooLong = false;
+        int c = in.get();
+        if (c == std::char_traits<char>::eof()) return;
+        for (; c != std::char_traits<char>::eof() && c != '\n'; c = in.get()) {
+            if (line.size() < kMaxLineBytes) line.push_back(static_cast<char>(c));
+            else tooLong = true;
+        }
+        out(tooLong ? refusal("a line is at most 1 MiB") : answer(line));
+    }
 }
 
 } // namespace qb

@@ -30,6 +30,7 @@ public:
 
     // The answer to one line, as one line of JSON without the newline. Never throws.
     std::string answer(std::string_view line);
+    static constexpr std::size_t kMaxLineBytes = 1 << 20;
     bool finished() const { return finished_; }
 
     using AnswerSink = std::function<void(const std::string&)>;
@@ -38,6 +39,7 @@ public:
 
 private:
     Answer dispatch(std::string_view line);
+    static std::string refusal(const std::string& message);
 
     Engine& engine_;
     FrameStepper stepper_;

@@ -1,9 +1,9 @@
 #pragma once
 // What `get` answers for an object, and field values with their object references expanded
 // into such answers.
+#include "engine/FieldJson.h"
 #include "driver/DriverCommands.h"
 
-#include "platform/FieldCodec.h"
 #include "platform/SceneObject.h"
 
 namespace qb {

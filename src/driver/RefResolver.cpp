@@ -3,6 +3,7 @@
 #include "driver/DriverError.h"
 
 #include "engine/Engine.h"
+#include "engine/ObjectPath.h"
 
 #include <charconv>
 #include <optional>
@@ -23,10 +24,9 @@ std::optional<T> parseNumber(std::string_view text) {
 
 // "[N]" -> N; nullopt when the segment is not bracketed. A bracketed non-index is an error.
 std::optional<std::size_t> bracketIndex(std::string_view segment) {
-    if (segment.size() < 2 || segment.front() != '[' || segment.back() != ']') return std::nullopt;
-    std::string_view inside = segment.substr(1, segment.size() - 2);
-    auto index = parseNumber<std::size_t>(inside);
-    if (!index) throw DriverError(inQuotes(inside) + " is not an index");
+    if (!objectPath::bracketed(segment)) return std::nullopt;
+    auto index = objectPath::index(segment);
+    if (!index) throw DriverError(inQuotes(segment.substr(1, segment.size() - 2)) + " is not an index");
     return index;
 }
 
@@ -48,14 +48,11 @@ IndexedName splitIndex(std::string_view member) {
 
 SceneObject RefResolver::resolve(std::string_view ref) const {
     if (ref.empty()) throw DriverError("empty object reference");
-    std::size_t slash = ref.find('/');
-    SceneObject at = head(ref.substr(0, slash));
-    while (slash != std::string_view::npos) {
-        std::size_t next = ref.find('/', slash + 1);
-        std::string_view segment = ref.substr(slash + 1, next == std::string_view::npos ? std::string_view::npos : next - slash - 1);
-        if (segment.empty()) throw DriverError("empty step in " + inQuotes(ref));
-        at = child(at, segment);
-        slash = next;
+    const std::vector<std::string_view> steps = objectPath::steps(ref);
+    SceneObject at = head(steps.front());
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        if (steps[i].empty()) throw DriverError("empty step in " + inQuotes(ref));
+        at = child(at, steps[i]);
     }
     return at;
 }
@@ -152,9 +149,9 @@ Json RefResolver::fieldValue(std::string_view dotted) const {
     auto [name, index] = splitIndex(member);
     Json value;
     if (const FieldInfo* field = owner.field(name)) {
-        value = field->read(requireInstance(owner));
+        value = readField(*field, requireInstance(owner));
     } else if (const StaticFieldInfo* staticField = owner.staticField(name)) {
-        value = staticField->read();
+        value = readStaticField(*staticField);
     } else {
         throw DriverError(owner.name + " has no field " + inQuotes(name));
     }

@@ -5,7 +5,7 @@
 //   #ID                  a live object by the id answers show
 //   Name, [N]            a root object by name or position
 // each followed by any number of /Name or /[N] steps down to a child.
-#include "platform/FieldCodec.h"
+#include "engine/FieldJson.h"
 #include "platform/SceneObject.h"
 #include "platform/Reflection.h"
 

@@ -89,7 +89,7 @@ constexpr Property<AudioSource> kAudio[] = {
     {"playOnCreate", [](AudioSource& c, const SceneValue& v) { c.playOnCreate = v.flag(); }},
 };
 constexpr Property<Text> kText[] = {
-    {"text", [](Text& c, const SceneValue& v) { c.text = v.text(); }},
+    {Text::kKind, [](Text& c, const SceneValue& v) { c.text = v.text(); }},
     {"size", [](Text& c, const SceneValue& v) { c.size = v.number(); }},
     {"color", [](Text& c, const SceneValue& v) { c.color = v.color(); }},
     {"align", [](Text& c, const SceneValue& v) { c.align = readEnum<Text::Align>(v, kAlignNames); }},
@@ -206,6 +206,8 @@ std::unique_ptr<Component> readLook(const ComponentEntry& entry, ReadContext& co
     if (const SceneValue* model = findProperty(entry, "model")) {
         const std::vector<Shape>* shapes = context.models(look->model);
         if (!shapes) model->fail("unknown model '" + look->model + "'");
+        if (shapes->size() + look->shapes.size() > ComponentData::kMaxShapes)
+            model->fail("a look holds at most " + std::to_string(ComponentData::kMaxShapes) + " shapes, its model's included");
         look->shapes.insert(look->shapes.begin(), shapes->begin(), shapes->end());
     }
     return look;
@@ -276,23 +278,23 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"audio", readPlain<AudioSource, kAudio>},
-    {"text", readPlain<Text, kText>},
-    {"image", readPlain<Image, kImage>},
-    {"animator", readAnimator},
-    {"animation", readAnimation},
-    {"particles", readPlain<ParticleSystem, kParticles>},
-    {"rigidbody", readPlain<RigidBody, kRigidBody>},
-    {"box", readPlain<BoxCollider, kBox>},
-    {"sphere", readPlain<SphereCollider, kSphere>},
-    {"camera", readPlain<Camera, kCamera>},
-    {"look", readLook},
-    {"rect", readPlain<UiRect, kRect>},
-    {"button", readButton},
-    {"vehicle", readPlain<Vehicle, kVehicle>},
-    {"chase", readPlain<ChaseCamera, kChase>},
-    {"drivecontrol", readPlain<DriveControl, kDriveControl>},
-    {"follow", readFollower},
+    {AudioSource::kKind, readPlain<AudioSource, kAudio>},
+    {Text::kKind, readPlain<Text, kText>},
+    {Image::kKind, readPlain<Image, kImage>},
+    {Animator::kKind, readAnimator},
+    {LegacyAnimation::kKind, readAnimation},
+    {ParticleSystem::kKind, readPlain<ParticleSystem, kParticles>},
+    {RigidBody::kKind, readPlain<RigidBody, kRigidBody>},
+    {BoxCollider::kKind, readPlain<BoxCollider, kBox>},
+    {SphereCollider::kKind, readPlain<SphereCollider, kSphere>},
+    {Camera::kKind, readPlain<Camera, kCamera>},
+    {Look::kKind, readLook},
+    {UiRect::kKind, readPlain<UiRect, kRect>},
+    {Button::kKind, readButton},
+    {Vehicle::kKind, readPlain<Vehicle, kVehicle>},
+    {ChaseCamera::kKind, readPlain<ChaseCamera, kChase>},
+    {DriveControl::kKind, readPlain<DriveControl, kDriveControl>},
+    {ActiveFollower::kKind, readFollower},
 };
 
 } // namespace
@@ -332,6 +334,7 @@ void ComponentData::attach(ObjectId id, const ComponentEntry& entry, std::vector
 }
 
 std::vector<Shape> ComponentData::readShapes(const SceneValue& list) {
+    if (list.size() > kMaxShapes) list.fail("at most " + std::to_string(kMaxShapes) + " shapes");
     std::vector<Shape> shapes;
     shapes.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) shapes.push_back(readShape(list.entry(i)));

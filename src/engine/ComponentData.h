@@ -33,6 +33,9 @@ public:
     // Later layers override earlier ones per kind and per property.
     static std::vector<ComponentEntry> collect(const std::vector<SceneValue>& layers);
     void attach(ObjectId id, const ComponentEntry& entry, std::vector<LateStep>& later) const;
+    // A model or a look holds at most this many shapes: more would only stall the load and the
+    // drawing of a scene.
+    static constexpr std::size_t kMaxShapes = 4096;
     static std::vector<Shape> readShapes(const SceneValue& list);
 
 private:

@@ -93,16 +93,4 @@ void Behaviour::callLater(std::string_view operation, double seconds) {
 
 void Behaviour::startRoutine(Routine routine) { engine().scheduler().start(*this, std::move(routine)); }
 
-Json objectToJson(SceneObject object) {
-    if (!object.alive()) return nullptr;
-    return Json{{"$object", object.id().serial}};
-}
-
-void FieldCodec<Vec3>::assign(Vec3& out, const Json& in, const ReferenceResolver& refs) {
-    if (!in.is_array() || in.size() != 3) throw DataError("expected [x, y, z]");
-    float parts[3];
-    for (std::size_t i = 0; i < 3; ++i) FieldCodec<float>::assign(parts[i], in[i], refs);
-    out = {parts[0], parts[1], parts[2]};
-}
-
 } // namespace qb

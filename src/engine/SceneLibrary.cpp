@@ -4,6 +4,7 @@
 
 #include "engine/ComponentData.h"
 #include "engine/Engine.h"
+#include "engine/ObjectPath.h"
 #include "engine/SceneExpander.h"
 
 #include <algorithm>
@@ -23,15 +24,6 @@ bool isPlainName(std::string_view name) {
 
 std::string sceneFile(std::string_view scene) { return "scenes/" + std::string(scene) + ".json"; }
 
-// "[3]" names child 3.
-std::optional<std::size_t> childIndex(std::string_view segment) {
-    if (segment.size() < 3 || segment.front() != '[' || segment.back() != ']') return std::nullopt;
-    std::size_t index = 0;
-    auto digits = segment.substr(1, segment.size() - 2);
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return index;
-}
 
 // Object paths of the scene being built, then of the objects kept from earlier scenes. The new
 // objects are indexed by (parent, name), so resolving stays cheap in big scenes.
@@ -49,12 +41,7 @@ public:
     }
 
     SceneObject resolve(const std::string& path) const override {
-        std::vector<std::string_view> segments;
-        for (std::size_t start = 0; start <= path.size();) {
-            std::size_t end = std::min(path.find('/', start), path.size());
-            segments.emplace_back(path.data() + start, end - start);
-            start = end + 1;
-        }
+        const std::vector<std::string_view> segments = objectPath::steps(path);
         ObjectId found = follow(firstNewRoot(segments.front()), segments, true);
         if (!found.assigned()) found = follow(firstKeptRoot(segments.front()), segments, false);
         if (!found.assigned()) throw DataError("reference to no object '" + path + "'");
@@ -67,7 +54,7 @@ private:
     }
 
     ObjectId firstNewRoot(std::string_view segment) const {
-        if (auto index = childIndex(segment)) return *index < newRoots_.size() ? newRoots_[*index] : ObjectId{};
+        if (auto index = objectPath::index(segment)) return *index < newRoots_.size() ? newRoots_[*index] : ObjectId{};
         auto found = byName_.find(key({}, segment));
         return found == byName_.end() ? ObjectId{} : found->second;
     }
@@ -86,7 +73,7 @@ private:
 
     ObjectId child(ObjectId parent, std::string_view segment, bool inScene) const {
         const auto& children = world_.get(parent).children;
-        if (auto index = childIndex(segment)) return *index < children.size() ? children[*index] : ObjectId{};
+        if (auto index = objectPath::index(segment)) return *index < children.size() ? children[*index] : ObjectId{};
         if (inScene) {
             auto found = byName_.find(key(parent, segment));
             return found == byName_.end() ? ObjectId{} : found->second;
@@ -124,12 +111,12 @@ void assignFields(Behaviour& behaviour, const SceneValue& fields, const Referenc
         Json substituted;
         const Json* input = &value.json();
         if (value.copy()) {
-            bool intFromText = field->type == FieldCodec<int>::kType && value.json().is_string();
+            bool intFromText = field->type->kind == FieldKind::Int && value.json().is_string();
             substituted = intFromText ? Json(value.integer()) : value.substituted();
             input = &substituted;
         }
         try {
-            field->assign(behaviour, *input, refs);
+            assignField(*field, behaviour, *input, refs);
         } catch (const DataError& e) {
             failAtEntry(value, e.what());
         } catch (const Failure& e) {

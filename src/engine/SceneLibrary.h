@@ -1,6 +1,6 @@
 #pragma once
 // Scenes as data files under data/scenes/, and the model library under data/models/.
-#include "platform/FieldCodec.h"
+#include "engine/FieldJson.h"
 #include "platform/Look.h"
 #include "platform/ObjectId.h"
 #include "platform/Reflection.h"

@@ -87,6 +87,11 @@ DataFile readDataFile(const std::filesystem::path& dataDir, std::string name) {
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) throw SceneDataError(name, "", "the file cannot be read");
+    return parseDataFile(std::move(name), text);
+}
+
+DataFile parseDataFile(std::string name, std::string_view text) {
+    if (text.size() > kMaxFileBytes) throw SceneDataError(name, "", "the file is too big to read");
     auto limitDepth = [](int depth, Json::parse_event_t, Json&) {
         if (depth > kMaxJsonDepth) throw TooDeep{};
         return true;

@@ -1,7 +1,7 @@
 #pragma once
 // One value of scene data together with where it sits, so that every misfit can be reported
 // as a SceneDataError naming the file, the JSON pointer and the problem.
-#include "platform/FieldCodec.h"
+#include "engine/FieldJson.h"
 #include "platform/Math.h"
 
 #include <cstddef>
@@ -21,6 +21,8 @@ struct DataFile {
 
 // Reads and parses dataDir/name; a missing, oversized or malformed file is a SceneDataError.
 DataFile readDataFile(const std::filesystem::path& dataDir, std::string name);
+// The same for text already read (the scene-data fuzzer).
+DataFile parseDataFile(std::string name, std::string_view text);
 
 // One copy made by a generator. Strings inside it read "{i}" as `index` and "{n}" as index + 1;
 // `label` (" (copy 7)", after those of any enclosing copies) is added to places in it.

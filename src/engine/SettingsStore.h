@@ -1,8 +1,8 @@
 #pragma once
 // The build's settings file: a JSON object whose nested keys read as "group.key".
+#include "engine/FieldJson.h"
 #include "engine/LogBuffer.h"
 
-#include "platform/FieldCodec.h"
 #include "platform/Settings.h"
 
 #include <filesystem>

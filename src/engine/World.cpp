@@ -2,6 +2,8 @@
 
 #include "platform/Failure.h"
 
+#include "engine/ObjectPath.h"
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -170,11 +172,11 @@ ObjectId World::root(ObjectId id) const {
 }
 
 ObjectId World::findChild(ObjectId from, std::string_view path) const {
+    if (path.empty()) return from;
+    std::vector<std::string_view> steps = objectPath::steps(path);
+    if (steps.size() > 1 && steps.back().empty()) steps.pop_back();   // "A/" is "A"
     ObjectId at = from;
-    while (!path.empty()) {
-        auto slash = path.find('/');
-        std::string_view segment = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (std::string_view segment : steps) {
         ObjectId next;
         for (ObjectId child : get(at).children) {
             if (get(child).name == segment) {

@@ -1,7 +1,6 @@
 #include "frontend/IconLibrary.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace qb {
 namespace {
@@ -9,7 +8,7 @@ namespace {
 constexpr int kCircleSides = 24;
 
 Vec2 around(Vec2 centre, float rx, float ry, float degrees) {
-    float a = degrees * std::numbers::pi_v<float> / 180;
+    float a = degrees * kDegToRad;
     return {centre.x + rx * std::cos(a), centre.y - ry * std::sin(a)};
 }
 
@@ -47,7 +46,7 @@ void IconPen::rect(float x0, float y0, float x1, float y1) { add({{x0, y0}, {x1,
 void IconPen::disc(Vec2 centre, float radius) { ellipse(centre, radius, radius, 0); }
 
 void IconPen::ellipse(Vec2 centre, float rx, float ry, float degrees) {
-    float turn = degrees * std::numbers::pi_v<float> / 180;
+    float turn = degrees * kDegToRad;
     float c = std::cos(turn), s = std::sin(turn);
     std::vector<Vec2> points;
     for (int i = 0; i < kCircleSides; ++i) {

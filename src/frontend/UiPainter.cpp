@@ -34,8 +34,7 @@ std::vector<Vec2> roundedOutline(const CanvasRect& r) {
     std::vector<Vec2> points;
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= kCornerSteps; ++i) {
-            float angle = (90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(i) / kCornerSteps) *
-                          std::numbers::pi_v<float> / 180;
+            float angle = (90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(i) / kCornerSteps) * kDegToRad;
             points.push_back({corners[corner].x + radius * std::cos(angle), corners[corner].y - radius * std::sin(angle)});
         }
     }
@@ -122,7 +121,7 @@ void UiCanvas::text(const TextBlock& block, Color color) {
 }
 
 void UiCanvas::icon(const IconDrawing& drawing, const CanvasRect& box, Color color, float degrees) {
-    const float turn = degrees * std::numbers::pi_v<float> / 180;
+    const float turn = degrees * kDegToRad;
     const float c = std::cos(turn), s = std::sin(turn);
     for (const IconPart& part : drawing) {
         std::vector<Vec2> points;

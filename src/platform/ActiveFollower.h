@@ -14,7 +14,8 @@ class ActiveFollower : public Component {
 public:
     SceneObject source;
     bool invert = false;   // active exactly while the source is not
-    std::string_view kindName() const override { return "follow"; }
+    static constexpr std::string_view kKind = "follow";
+    std::string_view kindName() const override { return kKind; }
 };
 
 } // namespace qb

@@ -13,7 +13,8 @@ public:
     void play(const std::string& state);
     const std::string& state() const { return state_; }
     void setInitialState(std::string state) { state_ = std::move(state); }
-    std::string_view kindName() const override { return "animator"; }
+    static constexpr std::string_view kKind = "animator";
+    std::string_view kindName() const override { return kKind; }
 
 private:
     std::string state_;
@@ -24,7 +25,8 @@ class LegacyAnimation : public Component {
 public:
     void play(const std::string& clip);
     const std::string& lastClip() const { return lastClip_; }
-    std::string_view kindName() const override { return "animation"; }
+    static constexpr std::string_view kKind = "animation";
+    std::string_view kindName() const override { return kKind; }
 
 private:
     std::string lastClip_;

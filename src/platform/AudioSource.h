@@ -23,7 +23,8 @@ public:
     bool playing() const { return playing_; }
     // Every clip started on this source, in order (for tests and the driver).
     const std::vector<std::string>& played() const { return played_; }
-    std::string_view kindName() const override { return "audio"; }
+    static constexpr std::string_view kKind = "audio";
+    std::string_view kindName() const override { return kKind; }
 
 private:
     std::uint32_t sourceIndex() const;

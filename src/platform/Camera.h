@@ -8,7 +8,8 @@ class Camera : public Component {
 public:
     float fieldOfView = 60;   // vertical, degrees
     Color background{0.55f, 0.75f, 0.95f, 1};
-    std::string_view kindName() const override { return "camera"; }
+    static constexpr std::string_view kKind = "camera";
+    std::string_view kindName() const override { return kKind; }
 };
 
 } // namespace qb

@@ -14,7 +14,8 @@ public:
     virtual ~Component() = default;
     SceneObject sceneObject() const;
     ObjectId ownerId() const { return owner_; }
-    // The kind's name in scene data and in the driver ("text", "audio", ...).
+    // The kind's name in scene data and in the driver ("text", "audio", ...): each kind declares
+    // it once as `kKind`, which the scene loader's table of kinds reads too.
     virtual std::string_view kindName() const = 0;
 
 private:

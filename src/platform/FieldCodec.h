@@ -1,173 +1,122 @@
 #pragma once
-// How a field's value is read from scene data and shown to the driver. One codec per type;
-// game enums get theirs by declaring `enumNames(T)` (see EnumCodec below).
-#include "platform/SceneObject.h"
+// How a field's type is described to the engine, which reads its values from scene data and
+// shows them to the driver. The description holds no data format: game code never sees one.
+// One description per type; game enums get theirs by declaring `enumNames(T)` (see below).
 #include "platform/List.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/SceneObject.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <cstdint>
-#include <limits>
+#include <cstddef>
 #include <span>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace qb {
 
-using Json = nlohmann::json;
+enum class FieldKind { Int, Float, Bool, Text, Vec3, Object, Component, List, Enum };
 
-// Bad scene data for one value; the loader adds the file and the place.
-class DataError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+struct FieldType {
+    FieldKind kind;
+    const char* name;   // as the driver shows it: "int", "component", "list", ...
+
+    // Component: the object a reference names, setting one, and whether an object carries the
+    // component the field needs.
+    SceneObject (*object)(const void* value) = nullptr;
+    void (*setObject)(void* value, SceneObject object) = nullptr;
+    bool (*carries)(SceneObject object) = nullptr;
+
+    // List: the entries' type, reading them, and replacing them all. `replace` builds a new list
+    // of `count` entries, each filled by `fill`, and puts it in place only when every fill
+    // succeeded.
+    const FieldType* entry = nullptr;
+    std::size_t (*size)(const void* list) = nullptr;
+    const void* (*at)(const void* list, std::size_t index) = nullptr;
+    using Fill = void (*)(void* entry, std::size_t index, void* context);
+    void (*replace)(void* list, std::size_t count, Fill fill, void* context) = nullptr;
+
+    // Enum: its names by value, and the value as a number.
+    std::span<const std::string_view> (*names)() = nullptr;
+    std::size_t (*get)(const void* value) = nullptr;
+    void (*set)(void* value, std::size_t index) = nullptr;
 };
-
-// What a codec needs from the loader: object paths turned into objects.
-class ReferenceResolver {
-public:
-    virtual ~ReferenceResolver() = default;
-    virtual SceneObject resolve(const std::string& path) const = 0; // throws DataError
-};
-
-// The driver shows a reference as {"$object": serial} and expands it.
-Json objectToJson(SceneObject object);
 
 template <class T, class = void>
-struct FieldCodec;
+struct FieldTypeOf;
+
+// The description of T, one per type for the whole program.
+template <class T>
+inline constexpr FieldType kFieldType = FieldTypeOf<T>::describe();
 
 template <>
-struct FieldCodec<int> {
-    static constexpr const char* kType = "int";
-    static void assign(int& out, const Json& in, const ReferenceResolver&) {
-        if (!in.is_number_integer()) throw DataError("expected an integer");
-        constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-        if (in.is_number_unsigned()) {
-            if (in.get<std::uint64_t>() > kMax) throw DataError("integer out of range");
-            out = static_cast<int>(in.get<std::uint64_t>());
-            return;
-        }
-        auto value = in.get<std::int64_t>();
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-            throw DataError("integer out of range");
-        out = static_cast<int>(value);
-    }
-    static Json toJson(const int& value) { return value; }
+struct FieldTypeOf<int> {
+    static constexpr FieldType describe() { return {FieldKind::Int, "int"}; }
 };
-
 template <>
-struct FieldCodec<float> {
-    static constexpr const char* kType = "float";
-    static void assign(float& out, const Json& in, const ReferenceResolver&) {
-        if (!in.is_number()) throw DataError("expected a number");
-        double value = in.get<double>();
-        if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) throw DataError("number out of range");
-        out = static_cast<float>(value);
-    }
-    static Json toJson(const float& value) { return value; }
+struct FieldTypeOf<float> {
+    static constexpr FieldType describe() { return {FieldKind::Float, "float"}; }
 };
-
 template <>
-struct FieldCodec<bool> {
-    static constexpr const char* kType = "bool";
-    static void assign(bool& out, const Json& in, const ReferenceResolver&) {
-        if (!in.is_boolean()) throw DataError("expected true or false");
-        out = in.get<bool>();
-    }
-    static Json toJson(const bool& value) { return value; }
+struct FieldTypeOf<bool> {
+    static constexpr FieldType describe() { return {FieldKind::Bool, "bool"}; }
 };
-
 template <>
-struct FieldCodec<std::string> {
-    static constexpr const char* kType = "string";
-    static void assign(std::string& out, const Json& in, const ReferenceResolver&) {
-        if (!in.is_string()) throw DataError("expected a string");
-        out = in.get<std::string>();
-    }
-    static Json toJson(const std::string& value) { return value; }
+struct FieldTypeOf<std::string> {
+    static constexpr FieldType describe() { return {FieldKind::Text, "string"}; }
 };
-
 template <>
-struct FieldCodec<Vec3> {
-    static constexpr const char* kType = "vec3";
-    static void assign(Vec3& out, const Json& in, const ReferenceResolver& refs);
-    static Json toJson(const Vec3& value) { return Json::array({value.x, value.y, value.z}); }
+struct FieldTypeOf<Vec3> {
+    static constexpr FieldType describe() { return {FieldKind::Vec3, "vec3"}; }
 };
-
 template <>
-struct FieldCodec<SceneObject> {
-    static constexpr const char* kType = "object";
-    static void assign(SceneObject& out, const Json& in, const ReferenceResolver& refs) {
-        if (in.is_null()) {
-            out = SceneObject();
-            return;
-        }
-        if (!in.is_string()) throw DataError("expected an object path or null");
-        out = refs.resolve(in.get<std::string>());
-    }
-    static Json toJson(const SceneObject& value) { return objectToJson(value); }
+struct FieldTypeOf<SceneObject> {
+    static constexpr FieldType describe() { return {FieldKind::Object, "object"}; }
 };
 
 template <class T>
-struct FieldCodec<Ref<T>> {
-    static constexpr const char* kType = "component";
-    static void assign(Ref<T>& out, const Json& in, const ReferenceResolver& refs) {
-        SceneObject object;
-        FieldCodec<SceneObject>::assign(object, in, refs);
-        if (object.id().assigned() && !object.template has<T>())
-            throw DataError("object '" + object.name() + "' lacks the component this field needs");
-        out = Ref<T>(object);
+struct FieldTypeOf<Ref<T>> {
+    static constexpr FieldType describe() {
+        FieldType type{FieldKind::Component, "component"};
+        type.object = [](const void* value) { return static_cast<const Ref<T>*>(value)->sceneObject(); };
+        type.setObject = [](void* value, SceneObject object) { *static_cast<Ref<T>*>(value) = Ref<T>(object); };
+        type.carries = [](SceneObject object) { return object.template has<T>(); };
+        return type;
     }
-    static Json toJson(const Ref<T>& value) { return objectToJson(value.sceneObject()); }
 };
 
 template <class T>
-struct FieldCodec<List<T>> {
-    static constexpr const char* kType = "list";
-    static void assign(List<T>& out, const Json& in, const ReferenceResolver& refs) {
-        if (!in.is_array()) throw DataError("expected a list");
-        List<T> parsed;
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            T item{};
-            try {
-                FieldCodec<T>::assign(item, in[i], refs);
-            } catch (const DataError& e) {
-                throw DataError("entry " + std::to_string(i) + ": " + e.what());
+struct FieldTypeOf<List<T>> {
+    static constexpr FieldType describe() {
+        FieldType type{FieldKind::List, "list"};
+        type.entry = &kFieldType<T>;
+        type.size = [](const void* list) { return static_cast<std::size_t>(static_cast<const List<T>*>(list)->size()); };
+        type.at = [](const void* list, std::size_t index) -> const void* {
+            return &(*static_cast<const List<T>*>(list))[static_cast<int>(index)];
+        };
+        type.replace = [](void* list, std::size_t count, FieldType::Fill fill, void* context) {
+            List<T> parsed;
+            for (std::size_t i = 0; i < count; ++i) {
+                T item{};
+                fill(&item, i, context);
+                parsed.push_back(std::move(item));
             }
-            parsed.push_back(std::move(item));
-        }
-        out = std::move(parsed);
-    }
-    static Json toJson(const List<T>& value) {
-        Json out = Json::array();
-        for (const auto& item : value) out.push_back(FieldCodec<T>::toJson(item));
-        return out;
+            *static_cast<List<T>*>(list) = std::move(parsed);
+        };
+        return type;
     }
 };
 
 // Enums: declare `std::span<const std::string_view> enumNames(E)` next to the enum; values are
 // written by name in scene data.
 template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static constexpr const char* kType = "enum";
-    static void assign(E& out, const Json& in, const ReferenceResolver&) {
-        if (!in.is_string()) throw DataError("expected an enum name");
-        auto names = enumNames(E{});
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == in.get<std::string>()) {
-                out = static_cast<E>(i);
-                return;
-            }
-        }
-        throw DataError("unknown value '" + in.get<std::string>() + "'");
-    }
-    static Json toJson(const E& value) {
-        auto names = enumNames(E{});
-        auto index = static_cast<std::size_t>(value);
-        return index < names.size() ? Json(std::string(names[index])) : Json(static_cast<long long>(index));
+struct FieldTypeOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr FieldType describe() {
+        FieldType type{FieldKind::Enum, "enum"};
+        type.names = [] { return enumNames(E{}); };
+        type.get = [](const void* value) { return static_cast<std::size_t>(*static_cast<const E*>(value)); };
+        type.set = [](void* value, std::size_t index) { *static_cast<E*>(value) = static_cast<E>(index); };
+        return type;
     }
 };
 

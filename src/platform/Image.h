@@ -16,7 +16,8 @@ public:
 
     float fill() const { return fill_; }
     void setFill(float amount);   // clamped to 0..1
-    std::string_view kindName() const override { return "image"; }
+    static constexpr std::string_view kKind = "image";
+    std::string_view kindName() const override { return kKind; }
 
 private:
     float fill_ = 1;

@@ -22,7 +22,8 @@ class Look : public Component {
 public:
     std::vector<Shape> shapes;
     std::string model;   // expanded into shapes at load when set
-    std::string_view kindName() const override { return "look"; }
+    static constexpr std::string_view kKind = "look";
+    std::string_view kindName() const override { return kKind; }
 };
 
 } // namespace qb

@@ -5,6 +5,7 @@
 
 namespace qb {
 
+// Angles are written in degrees; these turn them into radians and back.
 inline constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 

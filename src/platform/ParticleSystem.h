@@ -11,7 +11,8 @@ public:
     float duration = 1.5f;
     void play();   // from the start
     int timesPlayed() const { return timesPlayed_; }
-    std::string_view kindName() const override { return "particles"; }
+    static constexpr std::string_view kKind = "particles";
+    std::string_view kindName() const override { return kKind; }
 
 private:
     int timesPlayed_ = 0;

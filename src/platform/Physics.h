@@ -8,7 +8,8 @@ class RigidBody : public Component {
 public:
     bool isKinematic = false;   // physics does not move a kinematic body
     float mass = 1;
-    std::string_view kindName() const override { return "rigidbody"; }
+    static constexpr std::string_view kKind = "rigidbody";
+    std::string_view kindName() const override { return kKind; }
 };
 
 // A collider is a solid or a trigger volume; only enabled colliders take part in contacts.
@@ -26,14 +27,16 @@ class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};
     Vec3 center;
-    std::string_view kindName() const override { return "box"; }
+    static constexpr std::string_view kKind = "box";
+    std::string_view kindName() const override { return kKind; }
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     Vec3 center;
-    std::string_view kindName() const override { return "sphere"; }
+    static constexpr std::string_view kKind = "sphere";
+    std::string_view kindName() const override { return kKind; }
 };
 
 } // namespace qb

@@ -29,22 +29,26 @@
 
 namespace qb {
 
+// A field of the class, found in a behaviour of it; the engine reads and writes its value
+// through the type's description.
 struct FieldInfo {
     std::string name;
-    std::string type;
-    std::function<void(Behaviour&, const Json&, const ReferenceResolver&)> assign;
-    std::function<Json(const Behaviour&)> read;
+    const FieldType* type;
+    std::function<void*(Behaviour&)> address;
 };
 
 struct StaticFieldInfo {
     std::string name;
-    std::string type;
-    std::function<Json()> read;
+    const FieldType* type;
+    void* variable;
 };
 
 struct OperationDef {
     bool catchAll = false;   // a failure ends it silently, keeping the steps already done
     bool isPublic = true;    // private ones are only reached by delayed calls
+    // A failure ends it and is written to the log once, as "Class.operation: what"; a direct
+    // call from another class goes on after it, as the engine's own calls always do.
+    bool logsFailure = false;
 };
 
 inline constexpr OperationDef kCatchAll{.catchAll = true};
@@ -104,20 +108,15 @@ public:
 
     template <class V>
     void field(std::string name, V T::*member) {
-        info_.fields.push_back(FieldInfo{
-            std::move(name), FieldCodec<V>::kType,
-            [member](Behaviour& b, const Json& in, const ReferenceResolver& refs) {
-                FieldCodec<V>::assign(static_cast<T&>(b).*member, in, refs);
-            },
-            [member](const Behaviour& b) { return FieldCodec<V>::toJson(static_cast<const T&>(b).*member); }});
+        info_.fields.push_back(FieldInfo{std::move(name), &kFieldType<V>,
+                                         [member](Behaviour& b) -> void* { return &(static_cast<T&>(b).*member); }});
     }
 
     template <auto* Variable>
     void staticField(std::string name) {
         using V = std::remove_cvref_t<decltype(*Variable)>;
         static_assert(std::is_arithmetic_v<V> || std::is_enum_v<V>, "a static field is a number, a flag or an enumeration");
-        info_.statics.push_back(StaticFieldInfo{std::move(name), FieldCodec<V>::kType,
-                                                [] { return FieldCodec<V>::toJson(*Variable); }});
+        info_.statics.push_back(StaticFieldInfo{std::move(name), &kFieldType<V>, Variable});
         info_.staticResets.push_back([] { *Variable = kStartValue<Variable>; });
     }
 

@@ -13,7 +13,8 @@ public:
     float size = 36;           // in reference-canvas pixels
     Color color{1, 1, 1, 1};
     Align align = Align::Center;
-    std::string_view kindName() const override { return "text"; }
+    static constexpr std::string_view kKind = "text";
+    std::string_view kindName() const override { return kKind; }
 };
 
 } // namespace qb

@@ -23,7 +23,8 @@ public:
     Vec2 size{100, 100};
     int order = 0;          // drawing order among root rectangles; children draw over parents
     bool blocking = false;  // stops clicks from reaching what lies beneath
-    std::string_view kindName() const override { return "rect"; }
+    static constexpr std::string_view kKind = "rect";
+    std::string_view kindName() const override { return kKind; }
 };
 
 struct Binding {
@@ -37,7 +38,8 @@ class Button : public Component {
 public:
     std::vector<Binding> onClick;
     bool interactable = true;
-    std::string_view kindName() const override { return "button"; }
+    static constexpr std::string_view kKind = "button";
+    std::string_view kindName() const override { return kKind; }
 };
 
 } // namespace qb

@@ -20,7 +20,8 @@ public:
     float turnRate = 60;      // degrees per second at full steer
     float mass = 0;           // kilograms; 0 keeps the rigid body's
     bool onFoot = false;      // walks: turns on the spot and stops at once
-    std::string_view kindName() const override { return "vehicle"; }
+    static constexpr std::string_view kKind = "vehicle";
+    std::string_view kindName() const override { return kKind; }
 };
 
 // Sits on the main camera and follows the steered vehicle from behind. The package moves the
@@ -31,7 +32,8 @@ public:
     float height = 4;
     bool autoFocus = false;   // widens or narrows the distance so the vehicle and its tool fit the view
     float distanceInUse = 0;  // what the camera keeps now: `distance`, or the auto-focus one
-    std::string_view kindName() const override { return "chase"; }
+    static constexpr std::string_view kKind = "chase";
+    std::string_view kindName() const override { return kKind; }
 };
 
 // The on-screen driving controls; the values are the codes the menu stores.
@@ -45,7 +47,8 @@ public:
     enum class Role { Gas, Brake, Left, Right, Wheel };
     Role role = Role::Gas;
     bool anyScheme = false;
-    std::string_view kindName() const override { return "drivecontrol"; }
+    static constexpr std::string_view kKind = "drivecontrol";
+    std::string_view kindName() const override { return kKind; }
 };
 
 namespace VehicleControls {

@@ -1,5 +1,6 @@
 #pragma once
 // A headless engine over the test data folder, with a fresh player folder per test.
+#include "support/ObjectAt.h"
 #include "support/TempDir.h"
 
 #include "engine/Engine.h"
@@ -12,10 +13,14 @@
 
 class EngineFixture : public ::testing::Test {
 protected:
-    // Register the classes a test needs first, then start.
-    void startEngine(std::filesystem::path dataDir = QB_TEST_DATA_DIR) {
+    // Register the classes a test needs first, then start. Starting again ends the engine before
+    // it and keeps the player folder, as a new run of the app does. An empty settings file is the
+    // data folder's own.
+    void startEngine(std::filesystem::path dataDir = QB_TEST_DATA_DIR, std::filesystem::path settingsFile = {}) {
+        engine.reset();
         qb::EngineOptions options;
         options.dataDir = std::move(dataDir);
+        options.settingsFile = std::move(settingsFile);
         options.userDir = userDir.path();
         options.echoLog = false;
         engine = std::make_unique<qb::Engine>(classes, options);
@@ -24,14 +29,13 @@ protected:
     void startWithSettings(const qb::Json& overrides, std::filesystem::path dataDir = QB_SOURCE_DATA_DIR) {
         qb::Json settings = qb::Json::parse(std::ifstream(std::filesystem::path(QB_SOURCE_DATA_DIR) / "settings.json"));
         settings.merge_patch(overrides);
+        startEngine(std::move(dataDir), writeSettings(settings));
+    }
+    // A settings file of the test's own, for startEngine.
+    std::filesystem::path writeSettings(const qb::Json& settings) const {
         const auto file = settingsDir.path() / "settings.json";
         std::ofstream(file) << settings.dump(2);
-        qb::EngineOptions options;
-        options.dataDir = std::move(dataDir);
-        options.settingsFile = file;
-        options.userDir = userDir.path();
-        options.echoLog = false;
-        engine = std::make_unique<qb::Engine>(classes, options);
+        return file;
     }
     void TearDown() override { engine.reset(); }
 

@@ -144,16 +144,7 @@ protected:
     void seconds(double amount) { frames(static_cast<int>(std::lround(amount * 60))); }
 
     // An object by the names along its path from a root.
-    qb::SceneObject at(std::string_view path) const {
-        auto slash = path.find('/');
-        std::string_view rootName = path.substr(0, slash);
-        for (qb::ObjectId root : engine->world().roots()) {
-            if (engine->world().get(root).name != rootName) continue;
-            if (slash == std::string_view::npos) return qb::SceneObject(root);
-            return qb::SceneObject(engine->world().findChild(root, path.substr(slash + 1)));
-        }
-        return {};
-    }
+    qb::SceneObject at(std::string_view path) const { return objectAt(engine->world(), path); }
     bool shown(std::string_view path) const { return at(path).activeSelf(); }
 
     // Runs an operation as a scene binding does, with its catch-all if it has one.

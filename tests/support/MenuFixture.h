@@ -39,31 +39,11 @@ protected:
         loadJson({{"scene", "Mini"}, {"objects", std::move(objects)}});
     }
     // The same player folder under another settings file, as a new run of the app.
-    void restartWithSettings(const qb::Json& settings) {
-        const auto file = settingsDir.path() / "settings.json";
-        std::ofstream(file) << settings.dump();
-        engine.reset();
-        qb::EngineOptions options;
-        options.dataDir = QB_SOURCE_DATA_DIR;
-        options.settingsFile = file;
-        options.userDir = userDir.path();
-        options.echoLog = false;
-        engine = std::make_unique<qb::Engine>(classes, options);
-    }
+    void restartWithSettings(const qb::Json& settings) { startEngine(QB_SOURCE_DATA_DIR, writeSettings(settings)); }
     void run(double seconds, double step = kFrame) { frames(static_cast<int>(seconds / step + 0.5), step); }
 
     // An object by its path from a root: "TractorPanel/Select".
-    qb::SceneObject at(std::string_view path) const {
-        const auto slash = path.find('/');
-        const std::string_view rootName = path.substr(0, slash);
-        for (qb::ObjectId root : engine->world().roots()) {
-            if (engine->world().get(root).name != rootName) continue;
-            if (slash == std::string_view::npos) return qb::SceneObject(root);
-            if (auto found = engine->world().findChild(root, path.substr(slash + 1)); found.assigned()) return qb::SceneObject(found);
-        }
-        ADD_FAILURE() << "no object at " << path;
-        return {};
-    }
+    qb::SceneObject at(std::string_view path) const { return expectObjectAt(engine->world(), path); }
     bool shown(std::string_view path) const { return at(path).activeInHierarchy(); }
     std::string text(std::string_view path) const { return at(path).get<qb::Text>().text; }
 

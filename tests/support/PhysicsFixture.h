@@ -51,16 +51,7 @@ protected:
     void steps(int count) {
         for (int i = 0; i < count; ++i) engine->runFrame(qb::Time::kPhysicsStep);
     }
-    qb::SceneObject at(std::string_view path) const {
-        auto slash = path.find('/');
-        for (qb::ObjectId root : engine->world().roots()) {
-            if (engine->world().get(root).name != path.substr(0, slash)) continue;
-            if (slash == std::string_view::npos) return qb::SceneObject(root);
-            return qb::SceneObject(engine->world().findChild(root, path.substr(slash + 1)));
-        }
-        ADD_FAILURE() << "no object " << path;
-        return {};
-    }
+    qb::SceneObject at(std::string_view path) const { return expectObjectAt(engine->world(), path); }
     // The trigger lines of the journal since the last call.
     std::vector<std::string> contacts() {
         std::vector<std::string> out;

@@ -27,40 +27,43 @@ void Ads_Manager::reflect(qb::ClassBuilder<Ads_Manager>& c) {
     c.field("isAdInitialized", &Ads_Manager::isAdInitialized);
     c.field("reqRewardedAdVideo", &Ads_Manager::reqRewardedAdVideo);
 
-    c.operation("ShowSmallBrivoBannerTop", &Ads_Manager::ShowSmallBrivoBannerTop, qb::kCatchAll);
-    c.operation("ShowSmallBrivoBannerTL", &Ads_Manager::ShowSmallBrivoBannerTL, qb::kCatchAll);
-    c.operation("ShowSmallBrivoBannerTR", &Ads_Manager::ShowSmallBrivoBannerTR, qb::kCatchAll);
-    c.operation("ShowSmallBrivoBannerBottom", &Ads_Manager::ShowSmallBrivoBannerBottom, qb::kCatchAll);
-    c.operation("ShowLargeBrivoBannerBR", &Ads_Manager::ShowLargeBrivoBannerBR, qb::kCatchAll);
-    c.operation("HideSmallBrivoBannerTop", &Ads_Manager::HideSmallBrivoBannerTop, qb::kCatchAll);
-    c.operation("HideSmallBrivoBannerTL", &Ads_Manager::HideSmallBrivoBannerTL, qb::kCatchAll);
-    c.operation("HideSmallBrivoBannerTR", &Ads_Manager::HideSmallBrivoBannerTR, qb::kCatchAll);
-    c.operation("HideSmallBrivoBannerBottom", &Ads_Manager::HideSmallBrivoBannerBottom, qb::kCatchAll);
-    c.operation("HideLargeBrivoBannerBR", &Ads_Manager::HideLargeBrivoBannerBR, qb::kCatchAll);
-    c.operation("DestroySmallBanner", &Ads_Manager::DestroySmallBanner, qb::kCatchAll);
-    c.operation("DestroySmallBannerTL", &Ads_Manager::DestroySmallBannerTL, qb::kCatchAll);
-    c.operation("DestroySmallBannerTR", &Ads_Manager::DestroySmallBannerTR, qb::kCatchAll);
-    c.operation("DestroyLargeBannerRight", &Ads_Manager::DestroyLargeBannerRight, qb::kCatchAll);
-    c.operation("ShowInterstitial", &Ads_Manager::ShowInterstitial, qb::kCatchAll);
-    c.operation("LoadAd", &Ads_Manager::LoadAd, qb::kCatchAll);
-    c.operation("ShowAdIfAvailable", &Ads_Manager::ShowAdIfAvailable, qb::kCatchAll);
-    c.operation("ShowAppOpenAd", &Ads_Manager::ShowAppOpenAd, qb::kCatchAll);
-    c.operation("ShowFelmoRewardedVideoAd", &Ads_Manager::ShowFelmoRewardedVideoAd, qb::kCatchAll);
-    c.operation("UserChoseToWatchAd", &Ads_Manager::UserChoseToWatchAd, qb::kCatchAll);
-    c.operation("GetReward", &Ads_Manager::GetReward, qb::kCatchAll);
-    c.operation("GetReward_Failed", &Ads_Manager::GetReward_Failed, qb::kCatchAll);
-    c.operation("Remove_No_Ad_Panel_arcade", &Ads_Manager::Remove_No_Ad_Panel_arcade, qb::kCatchAll);
-    c.operation("checkNo_AdWarnign", &Ads_Manager::checkNo_AdWarnign, qb::kCatchAll);
+    // An ad step stops at its own failure and says so; whoever asked for it goes on.
+    constexpr qb::OperationDef kOwnFailure{.logsFailure = true};
+    constexpr qb::OperationDef kPrivateOwnFailure{.isPublic = false, .logsFailure = true};
+    c.operation("ShowSmallBrivoBannerTop", &Ads_Manager::ShowSmallBrivoBannerTop, kOwnFailure);
+    c.operation("ShowSmallBrivoBannerTL", &Ads_Manager::ShowSmallBrivoBannerTL, kOwnFailure);
+    c.operation("ShowSmallBrivoBannerTR", &Ads_Manager::ShowSmallBrivoBannerTR, kOwnFailure);
+    c.operation("ShowSmallBrivoBannerBottom", &Ads_Manager::ShowSmallBrivoBannerBottom, kOwnFailure);
+    c.operation("ShowLargeBrivoBannerBR", &Ads_Manager::ShowLargeBrivoBannerBR, kOwnFailure);
+    c.operation("HideSmallBrivoBannerTop", &Ads_Manager::HideSmallBrivoBannerTop, kOwnFailure);
+    c.operation("HideSmallBrivoBannerTL", &Ads_Manager::HideSmallBrivoBannerTL, kOwnFailure);
+    c.operation("HideSmallBrivoBannerTR", &Ads_Manager::HideSmallBrivoBannerTR, kOwnFailure);
+    c.operation("HideSmallBrivoBannerBottom", &Ads_Manager::HideSmallBrivoBannerBottom, kOwnFailure);
+    c.operation("HideLargeBrivoBannerBR", &Ads_Manager::HideLargeBrivoBannerBR, kOwnFailure);
+    c.operation("DestroySmallBanner", &Ads_Manager::DestroySmallBanner, kOwnFailure);
+    c.operation("DestroySmallBannerTL", &Ads_Manager::DestroySmallBannerTL, kOwnFailure);
+    c.operation("DestroySmallBannerTR", &Ads_Manager::DestroySmallBannerTR, kOwnFailure);
+    c.operation("DestroyLargeBannerRight", &Ads_Manager::DestroyLargeBannerRight, kOwnFailure);
+    c.operation("ShowInterstitial", &Ads_Manager::ShowInterstitial, kOwnFailure);
+    c.operation("LoadAd", &Ads_Manager::LoadAd, kOwnFailure);
+    c.operation("ShowAdIfAvailable", &Ads_Manager::ShowAdIfAvailable, kOwnFailure);
+    c.operation("ShowAppOpenAd", &Ads_Manager::ShowAppOpenAd, kOwnFailure);
+    c.operation("ShowFelmoRewardedVideoAd", &Ads_Manager::ShowFelmoRewardedVideoAd, kOwnFailure);
+    c.operation("UserChoseToWatchAd", &Ads_Manager::UserChoseToWatchAd, kOwnFailure);
+    c.operation("GetReward", &Ads_Manager::GetReward, kOwnFailure);
+    c.operation("GetReward_Failed", &Ads_Manager::GetReward_Failed, kOwnFailure);
+    c.operation("Remove_No_Ad_Panel_arcade", &Ads_Manager::Remove_No_Ad_Panel_arcade, kOwnFailure);
+    c.operation("checkNo_AdWarnign", &Ads_Manager::checkNo_AdWarnign, kOwnFailure);
 
     // Private: reached only by delayed calls.
-    c.operation("InitializeAds", &Ads_Manager::InitializeAds, qb::kPrivate);
-    c.operation("RequestBannerTop", &Ads_Manager::RequestBannerTop, qb::kPrivate);
-    c.operation("RequestBannerTL", &Ads_Manager::RequestBannerTL, qb::kPrivate);
-    c.operation("RequestBannerTR", &Ads_Manager::RequestBannerTR, qb::kPrivate);
-    c.operation("RequestBannerBottom", &Ads_Manager::RequestBannerBottom, qb::kPrivate);
-    c.operation("RequestLargeBannerRight", &Ads_Manager::RequestLargeBannerRight, qb::kPrivate);
-    c.operation("RequestInterstitial", &Ads_Manager::RequestInterstitial, qb::kPrivate);
-    c.operation("RequestReward", &Ads_Manager::RequestReward, qb::kPrivate);
+    c.operation("InitializeAds", &Ads_Manager::InitializeAds, kPrivateOwnFailure);
+    c.operation("RequestBannerTop", &Ads_Manager::RequestBannerTop, kPrivateOwnFailure);
+    c.operation("RequestBannerTL", &Ads_Manager::RequestBannerTL, kPrivateOwnFailure);
+    c.operation("RequestBannerTR", &Ads_Manager::RequestBannerTR, kPrivateOwnFailure);
+    c.operation("RequestBannerBottom", &Ads_Manager::RequestBannerBottom, kPrivateOwnFailure);
+    c.operation("RequestLargeBannerRight", &Ads_Manager::RequestLargeBannerRight, kPrivateOwnFailure);
+    c.operation("RequestInterstitial", &Ads_Manager::RequestInterstitial, kPrivateOwnFailure);
+    c.operation("RequestReward", &Ads_Manager::RequestReward, kPrivateOwnFailure);
 
     c.instance(&Ads_Manager::Instance);
 }

@@ -95,6 +95,8 @@ public:
     void GetReward_Failed();
     void Remove_No_Ad_Panel_arcade();
     void checkNo_AdWarnign();
+    // A rewarded video, an interstitial or the app-open ad is on screen.
+    bool fullScreenAdShowing() const;
 
     static void reflect(qb::ClassBuilder<Ads_Manager>& c);
 
@@ -145,7 +147,8 @@ private:
     void RequestReward();
     void requestRewardedVideo();   // RequestReward's steps, its failure left to the caller
     void showRewardedIfLoaded();
-    qb::Routine giveReward();
+    qb::Routine giveReward(VideoCondition pack);
+    void payPack(VideoCondition pack);
 
     void loadSucceeded(AdLoad load);
     void loadFailed(AdLoad load);
@@ -155,5 +158,8 @@ private:
     qb::Ads::AppStateSubscription appStateListener_;
     qb::Ads::AppOpenLoad appOpenLoad_;
     bool appOpenHandlersRegistered_ = false;   // on the ad now in adAppOpen
+    VideoCondition videoShownFor_ = VideoCondition::none;   // the pack of the video on screen
+    bool rewardedShowing_ = false;
+    bool interstitialShowing_ = false;
     std::array<LoadRetry, kAdLoads> retries_{};
 };

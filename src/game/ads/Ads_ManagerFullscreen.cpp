@@ -19,10 +19,15 @@ void Ads_Manager::ShowInterstitial() {
     if (!IsInternetConnection()) return;
     if (!CheckInitialization()) return;
     qb::Log::info("Interstitial asked for");
-    if (interstitial && interstitial.isLoaded()) interstitial.show();
+    if (!interstitial || !interstitial.isLoaded()) return;
+    interstitialShowing_ = true;
+    interstitial.show();
 }
 
-void Ads_Manager::HandleInterstitialClosed() { RequestInterstitial(); }
+void Ads_Manager::HandleInterstitialClosed() {
+    interstitialShowing_ = false;
+    RequestInterstitial();
+}
 
 void Ads_Manager::LoadAd() {
     // A load still under way is dropped with its callback: one app-open load at a time.

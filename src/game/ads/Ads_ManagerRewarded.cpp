@@ -3,6 +3,7 @@
 #include "game/ads/Ads_Manager.h"
 
 #include "game/menu/GUIManager.h"
+#include "game/shell/CoinBalance.h"
 
 #include "platform/Call.h"
 #include "platform/Log.h"
@@ -17,11 +18,12 @@ constexpr double kRewardWait = 0.2;
 struct PackReward {
     VideoCondition condition;
     void (GUIManager::*pay)();
+    int coins;
 };
 constexpr std::array<PackReward, 3> kPackRewards{{
-    {VideoCondition::StoreReward200Coins, &GUIManager::Store200CoinsReward},
-    {VideoCondition::StoreReward500Coins, &GUIManager::Store500CoinsReward},
-    {VideoCondition::StoreReward1000Coins, &GUIManager::Store1000CoinsReward},
+    {VideoCondition::StoreReward200Coins, &GUIManager::Store200CoinsReward, 200},
+    {VideoCondition::StoreReward500Coins, &GUIManager::Store500CoinsReward, 500},
+    {VideoCondition::StoreReward1000Coins, &GUIManager::Store1000CoinsReward, 1000},
 }};
 
 } // namespace
@@ -67,41 +69,62 @@ void Ads_Manager::UserChoseToWatchAd() {
     }
 }
 
+// The pack is fixed when the video is shown: a press during it cannot change what it pays.
 void Ads_Manager::showRewardedIfLoaded() {
     if (!CheckInitialization()) return;
-    if (rewardedAd.isLoaded()) rewardedAd.show();
+    if (!rewardedAd.isLoaded()) return;
+    videoShownFor_ = videoCondition;
+    rewardedShowing_ = true;
+    rewardedAd.show();
 }
 
 // The next video is asked for at once: otherwise none would come until one was shown and closed.
 void Ads_Manager::HandleRewardedAdFailedToShow(const qb::Ads::AdError&) {
+    rewardedShowing_ = false;
     videoCondition = VideoCondition::none;
     reqRewardedAdVideo = true;
     RequestReward();
 }
 
-// What is paid depends on `videoCondition` alone, not on the reward the SDK names.
-void Ads_Manager::HandleUserEarnedReward(const qb::Ads::Reward&) { startRoutine(giveReward()); }
+// What is paid is the pack the video was shown for, not the reward the SDK names.
+void Ads_Manager::HandleUserEarnedReward(const qb::Ads::Reward&) {
+    startRoutine(giveReward(rewardedShowing_ ? videoShownFor_ : videoCondition));
+}
 
 void Ads_Manager::HandleRewardedAdClosed() {
+    rewardedShowing_ = false;
     reqRewardedAdVideo = true;
     RequestReward();
 }
 
-qb::Routine Ads_Manager::giveReward() {
+qb::Routine Ads_Manager::giveReward(VideoCondition pack) {
     co_await qb::waitRealSeconds(kRewardWait);
-    GetReward();
+    payPack(pack);
 }
 
-void Ads_Manager::GetReward() {
+void Ads_Manager::GetReward() { payPack(videoCondition); }
+
+// A video earned after its menu went (the scene changed while it played) is still the
+// player's: its coins go to the stored balance, which the next menu shows.
+void Ads_Manager::payPack(VideoCondition pack) {
     try {
-        for (const PackReward& pack : kPackRewards) {
-            if (pack.condition == videoCondition) qb::call(GUIManager::instance, pack.pay);
+        for (const PackReward& reward : kPackRewards) {
+            if (reward.condition != pack) continue;
+            if (GUIManager::instance.exists()) {
+                qb::call(GUIManager::instance, reward.pay);
+            } else {
+                CoinBalance::add(reward.coins);
+                qb::Log::info("The {0} video was earned with the menu gone: {1} coins added to the stored balance",
+                              enumNames(pack)[static_cast<std::size_t>(pack)], reward.coins);
+            }
         }
     } catch (const qb::Failure& failure) {
         qb::Log::error("{0}", failure.what());
     }
     videoCondition = VideoCondition::none;
 }
+
+bool Ads_Manager::fullScreenAdShowing() const { return rewardedShowing_ || interstitialShowing_ || isShowingAd; }
 
 void Ads_Manager::GetReward_Failed() { videoCondition = VideoCondition::none; }
 

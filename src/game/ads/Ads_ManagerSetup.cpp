@@ -3,6 +3,7 @@
 #include "game/ads/Ads_Manager.h"
 
 #include "platform/Application.h"
+#include "platform/Call.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -62,18 +63,18 @@ void Ads_Manager::onFirstFrame() {
     }
 }
 
+// Each format's request stops at its own failure (a malformed identifier, say), so one bad
+// identifier turns off its own format and no other.
 void Ads_Manager::InitializeAds() {
-    LoadAd();
+    qb::call(*this, &Ads_Manager::LoadAd);
     attachAppStateListener();
     isAdInitialized = true;
     // Not waited for: the requests go out at once.
     qb::Ads::initialize(initializationStatusCallback());
-    RequestBannerTop();
-    RequestBannerTL();
-    RequestBannerTR();
-    RequestBannerBottom();
-    RequestLargeBannerRight();
-    RequestInterstitial();
+    for (void (Ads_Manager::*request)() : {&Ads_Manager::RequestBannerTop, &Ads_Manager::RequestBannerTL,
+                                           &Ads_Manager::RequestBannerTR, &Ads_Manager::RequestBannerBottom,
+                                           &Ads_Manager::RequestLargeBannerRight, &Ads_Manager::RequestInterstitial})
+        qb::call(*this, request);
     try {
         reqRewardedAdVideo = true;
         requestRewardedVideo();

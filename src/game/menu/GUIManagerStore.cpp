@@ -31,7 +31,8 @@ void GUIManager::Store1000Ad() { requestPack(VideoCondition::StoreReward1000Coin
 void GUIManager::requestPack(VideoCondition pack) {
     if (!qb::Application::internetReachable()) return;
     Ads_Manager* ads = Ads_Manager::Instance.tryGet();
-    if (!ads) return;
+    // A full-screen ad covers the store: its packs cannot be pressed through it.
+    if (!ads || ads->fullScreenAdShowing()) return;
     ads->videoCondition = pack;
     qb::call(*ads, &Ads_Manager::ShowFelmoRewardedVideoAd);
 }
