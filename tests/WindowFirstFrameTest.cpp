@@ -100,6 +100,11 @@ double commonestColourShare(const std::filesystem::path& picture) {
 class WindowFirstFrameTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(WindowFirstFrameTest, EveryLevelOpensOnThePlayerAndAClearView) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL and bus libraries the window loads keep allocations past exit, in modules already
+    // unloaded, so the leak check cannot tell them from ours; the normal build runs this check.
+    GTEST_SKIP() << "the window's system libraries leak under the address sanitizer";
+#endif
     VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "no Xvfb (Debian package xvfb; tools/install-deps.sh installs it)";
     const std::filesystem::path folder = std::filesystem::current_path() / "first-frames";
