@@ -30,6 +30,6 @@ target_link_options(qb_scene_fuzz PRIVATE -fsanitize=fuzzer)
 target_compile_definitions(qb_scene_fuzz PRIVATE QB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
 
 add_executable(qb_settings_fuzz fuzz/SettingsFuzz.cpp)
-target_link_libraries(qb_settings_fuzz PRIVATE qb_game)
+target_link_libraries(qb_settings_fuzz PRIVATE qb_game qb_engine qb_sdk)
 target_compile_options(qb_settings_fuzz PRIVATE -fsanitize=fuzzer)
 target_link_options(qb_settings_fuzz PRIVATE -fsanitize=fuzzer)

@@ -42,6 +42,11 @@ TEST_F(FamerTriggerTest, TheHandOverFadesAndTwoSecondsLaterTheTractorStandsAtThe
         qb::SceneObject tractor = at("Tractor");
         tractor.setPosition({50, 0, 50});
         tractor.setEulerAngles({0, 200, 0});
+        // The chosen tractor waits where the drivable one will appear.
+        const qb::SceneObject waiting = at("Parked/Parked 1");
+        EXPECT_TRUE(waiting.activeSelf());
+        EXPECT_EQ(waiting.position(), level().startPos[n - 1].position());
+        EXPECT_NEAR(waiting.eulerAngles().y, level().startPos[n - 1].eulerAngles().y, 1e-3);
 
         ASSERT_TRUE(arrive(farmer()));
         EXPECT_FALSE(farmer().activeSelf());
@@ -61,11 +66,13 @@ TEST_F(FamerTriggerTest, TheHandOverFadesAndTwoSecondsLaterTheTractorStandsAtThe
         EXPECT_EQ(tractor.position(), start.position());
         EXPECT_NEAR(tractor.eulerAngles().y, start.eulerAngles().y, 1e-3);
         EXPECT_TRUE(level().player.activeSelf());
+        EXPECT_FALSE(waiting.activeSelf()) << "one tractor, the drivable one";
         EXPECT_FALSE(level().farmerControlPlayer.activeSelf());
         EXPECT_FALSE(shown("FadePanel"));
         EXPECT_TRUE(level().levels[n - 1].activeSelf());
-        // The driving controls are not this rule's to show.
-        EXPECT_EQ(shown("Controls"), n != 1);
+        // The driving controls are not this rule's to show: the hint to them is.
+        EXPECT_FALSE(shown("Controls"));
+        EXPECT_TRUE(shown("HUD/StartHand"));
     }
     EXPECT_FALSE(anyError());
 }

@@ -27,14 +27,14 @@ protected:
 };
 
 TEST_F(GameManagerTest, FirstFrameFreezesTimeAndShowsTheObjectiveOfTheStoredLevel) {
-    for (int levelNumber : {0, 1, 7, 60}) {
+    for (int levelNumber : {0, 1, 7, 13, 60}) {
         SCOPED_TRACE(levelNumber);
         play(levelNumber);
         EXPECT_EQ(engine->timeScale(), 0.0f);
         EXPECT_EQ(game().levelNumber, levelNumber);
         EXPECT_EQ(text("HUD/Objective"), "objective " + std::to_string(levelNumber));
         EXPECT_TRUE(shown("InstructionPanel"));
-        EXPECT_EQ(game().isFarmerControl, levelNumber == 1);
+        EXPECT_EQ(game().isFarmerControl, levelNumber == 1 || levelNumber == 13);
     }
     EXPECT_FALSE(anyError());
 }
@@ -130,7 +130,7 @@ TEST_F(GameManagerTest, StartButtonsStartTheClockAndShowTheirControls) {
 // the engine logs the failure and the panel stays open.
 TEST_F(GameManagerTest, WithoutLevelSetupOnlyTheUnguardedStartIsLogged) {
     writeScene({.levelManager = false});
-    play(1);
+    play(5);
     call("lvlStart");
     EXPECT_FALSE(shown("InstructionPanel"));
     EXPECT_FALSE(anyError());
@@ -167,21 +167,32 @@ TEST_F(GameManagerTest, PauseInADrivingLevelStopsTheClockAndHoldsTheTractor) {
     EXPECT_TRUE(shown("MainCamera"));
 }
 
+// Every walk to the tractor, whichever start button began it, pauses as level 1's: the tractor
+// stays away until the hand-over.
 TEST_F(GameManagerTest, PauseOnFootOnlyHidesTheFarmerControlsAndStopsTheClock) {
-    play(1);
-    call("CloseInstructionPanel");
-    call("OnPauseClick");
-    EXPECT_TRUE(shown("PausePanel"));
-    EXPECT_FALSE(shown("FarmerControls"));
-    EXPECT_EQ(engine->timeScale(), 0.0f);
-    EXPECT_TRUE(shown("MainCamera"));
-    EXPECT_FALSE(shown("Tractor"));   // as level setup left it
+    for (int n : {1, 13, 28, 43, 58}) {
+        for (const char* start : {"CloseInstructionPanel", "lvlStart"}) {
+            SCOPED_TRACE("level " + std::to_string(n) + ", " + start);
+            play(n);
+            call(start);
+            EXPECT_TRUE(shown("FarmerControls"));
+            EXPECT_FALSE(shown("Controls"));
+            call("OnPauseClick");
+            EXPECT_TRUE(shown("PausePanel"));
+            EXPECT_FALSE(shown("FarmerControls"));
+            EXPECT_EQ(engine->timeScale(), 0.0f);
+            EXPECT_TRUE(shown("MainCamera"));
+            EXPECT_FALSE(shown("Tractor"));   // as level setup left it
 
-    call("OnResumeClick");
-    EXPECT_EQ(engine->timeScale(), 1.0f);
-    EXPECT_TRUE(shown("FarmerControls"));
-    EXPECT_FALSE(shown("Controls"));
-    EXPECT_FALSE(shown("Tractor"));
+            call("OnResumeClick");
+            EXPECT_EQ(engine->timeScale(), 1.0f);
+            EXPECT_TRUE(shown("FarmerControls"));
+            EXPECT_FALSE(shown("Controls"));
+            EXPECT_FALSE(shown("Tractor"));
+            EXPECT_TRUE(game().isFarmerControl);
+        }
+    }
+    EXPECT_FALSE(anyError());
 }
 
 TEST_F(GameManagerTest, FieldBarIsHiddenAndShownByPauseOnlyWhileInUse) {

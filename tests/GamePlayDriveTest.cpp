@@ -99,20 +99,22 @@ TEST_F(GamePlayDriveTest, TheFarmerWalkedToTheTractorHandsItOver) {
     EXPECT_EQ(game.ok("drive 0 0")["steering"], "Tractor");
 }
 
-TEST_F(GamePlayDriveTest, AHeldTractorStaysPutUnderFullThrottleUntilTheGasLetsItGo) {
-    pilot.open(4);
-    pilot.press("GameManager.lvlStart");
-    game.ok("run 1");
-    const json before = game.ok("get Tractor");
-    ASSERT_EQ(before["kinematic"], true);
-    game.ok("drive 1 1");
-    game.ok("run 3");
-    const json after = game.ok("get Tractor");
-    EXPECT_EQ(after["position"], before["position"]);
-    EXPECT_EQ(after["euler"], before["euler"]);
-    game.ok("press Controls/GasBtn");
-    game.ok("run 1");
-    EXPECT_NE(game.ok("get Tractor")["position"], before["position"]);
+// The keys drive from the first press, under every scheme: the held tractor needs no click on
+// the gas button first.
+TEST_F(GamePlayDriveTest, TheFirstKeyPressLetsTheHeldTractorGoUnderEveryScheme) {
+    for (int controls : {0, 1, 2}) {
+        SCOPED_TRACE(controls);
+        pilot.open(4, controls);
+        pilot.press("GameManager.lvlStart");
+        game.ok("run 1");
+        const json before = game.ok("get Tractor");
+        ASSERT_EQ(before["kinematic"], true);
+        game.ok("drive 1 0");
+        game.ok("run 1");
+        EXPECT_EQ(game.ok("get Tractor")["kinematic"], false);
+        EXPECT_GT(pilot.at().z, 1);
+        game.ok("drive 0 0");
+    }
 }
 
 TEST_F(GamePlayDriveTest, EachControlSchemeShowsItsControlsAndTheKeysDriveUnderAll) {

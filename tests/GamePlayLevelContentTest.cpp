@@ -121,7 +121,9 @@ protected:
         seconds(2.1);
         ASSERT_TRUE(setup().Tractor.activeSelf());
         EXPECT_EQ(setup().Tractor.position(), setup().startPos[n - 1].position());
-        if (n == 1) press(game().StartHand);
+        // Every walk ends at the hint that brings out the driving controls.
+        ASSERT_TRUE(game().StartHand.activeInHierarchy());
+        press(game().StartHand);
     }
     // A creature starts, and wanders, far enough inside its pen's fences for the trailer behind
     // a tractor driven along them to reach it.

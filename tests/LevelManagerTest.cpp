@@ -5,6 +5,9 @@
 #include "platform/Animator.h"
 #include "platform/Physics.h"
 #include "platform/Vehicle.h"
+#include "platform/VehicleInput.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,23 @@ protected:
     bool held() const { return at("Tractor").get<qb::RigidBody>().isKinematic; }
     const qb::ChaseCamera& chase() const { return at("MainCamera").get<qb::ChaseCamera>(); }
     const qb::Vec3 kScenePosition{-5, 0, -5};
+
+    // The driving controls as the window shows them: a gas pedal and a steering wheel on the canvas.
+    void writeSceneWithPedals() {
+        qb::Json scene = levelScene({});
+        auto control = [](const char* name, const char* role, float x) {
+            return qb::Json{{"name", name}, {"components", {
+                {"rect", {{"offset", {x, 0}}, {"size", {240, 240}}}}, {"button", qb::Json::object()},
+                {"animation", qb::Json::object()}, {"drivecontrol", {{"role", role}}}}}};
+        };
+        for (qb::Json& object : scene["objects"]) {
+            if (object["name"] != "Controls") continue;
+            object["components"] = {{"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}}};
+            object["children"] = {control("GasBtn", "gas", 400), control("Wheel", "wheel", -400)};
+        }
+        std::ofstream(data.path() / "scenes" / "GamePlay.json") << scene.dump();
+    }
+    qb::Vec2 centreOf(std::string_view path) const { return engine->ui().rectOf(at(path).id()).center(); }
 };
 
 TEST_F(LevelManagerTest, ATractorLevelShowsItsLevelAndTractorAtItsStart) {
@@ -64,6 +84,53 @@ TEST_F(LevelManagerTest, TheTractorIsHeldFourTenthsOfASecondIntoPlayUntilTheGas)
     call(LevelManager::instance, "PlayGame");
     EXPECT_FALSE(held());
     EXPECT_EQ(at("Controls/GasBtn").get<qb::LegacyAnimation>().lastClip(), "GasSet");
+}
+
+// Whatever the player first drives with does what the gas button does, under every scheme: the
+// held tractor goes at once, without a click on the gas.
+TEST_F(LevelManagerTest, TheFirstDrivingInputOfAnyKindLetsTheHeldTractorGo) {
+    struct Row {
+        const char* what;
+        int controls;
+        std::function<void()> drive;
+    };
+    const Row rows[] = {
+        {"the up key", 0, [] { qb::VehicleInput::setKeys({.throttle = 1}); }},
+        {"a steering key alone", 1, [] { qb::VehicleInput::setKeys({.steer = -1}); }},
+        {"the brake key", 2, [] { qb::VehicleInput::setKeys({.brake = 1}); }},
+        {"tilt", 2, [] { qb::VehicleInput::setTilt(0.5f); }},
+        {"a finger down on the gas pedal", 0, [this] { qb::VehicleInput::hold(1, at("Controls/GasBtn").id(), centreOf("Controls/GasBtn")); }},
+        {"a finger holding the wheel still", 1, [this] { qb::VehicleInput::hold(1, at("Controls/Wheel").id(), centreOf("Controls/Wheel")); }},
+    };
+    writeSceneWithPedals();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        qb::Prefs::setInt(PrefKeys::controls, row.controls);
+        play(10);
+        call("lvlStart");
+        seconds(1);
+        ASSERT_TRUE(held());
+        seconds(1);
+        EXPECT_TRUE(held()) << "nothing lets it go by itself";
+        row.drive();
+        frames(1);
+        EXPECT_FALSE(held());
+        EXPECT_EQ(at("Controls/GasBtn").get<qb::LegacyAnimation>().lastClip(), "GasSet");
+        qb::VehicleInput::release();
+    }
+}
+
+// Once the play has ended the tractor stays where its end held it, whatever is pressed.
+TEST_F(LevelManagerTest, DrivingInputAfterThePlayEndedLeavesTheTractorHeld) {
+    play(10);
+    call("lvlStart");
+    seconds(1);
+    ASSERT_TRUE(held());
+    ASSERT_TRUE(timecontrol::instance->claimCompletion());
+    qb::VehicleInput::setKeys({.throttle = 1});
+    seconds(1);
+    EXPECT_TRUE(held());
+    qb::VehicleInput::release();
 }
 
 TEST_F(LevelManagerTest, LevelsOutsideTheTableSwitchOnNoToolCropOrCamera) {

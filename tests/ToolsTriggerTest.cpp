@@ -68,6 +68,7 @@ TEST_F(ToolsTriggerTest, AGrassFieldRunsOnAt199AndCompletesOnThe200th) {
     work("Field", 201, 210);
     EXPECT_FLOAT_EQ(barFill(), 1.0f);
     EXPECT_EQ(balance(), 100);
+    EXPECT_FALSE(shown("HUD/FieldBar"));
     EXPECT_FALSE(anyError());
 }
 
@@ -89,6 +90,9 @@ TEST_F(ToolsTriggerTest, ACropFieldCompletesOnThe201stPatchOnlyAndOnce) {
     work("Field", 202, 210);
     EXPECT_EQ(balance(), 100);
     EXPECT_TRUE(shown("Controls"));
+    // The patches after the completion keep the bar away from the panels.
+    EXPECT_FALSE(shown("HUD/FieldBar"));
+    EXPECT_FALSE(game().isFieldBar);
     for (int n = 202; n <= 210; ++n) {
         EXPECT_FALSE(patch("Field", n).child(0).activeSelf()) << n;
         EXPECT_TRUE(patch("Field", n).child(1).activeSelf()) << n;
@@ -122,7 +126,8 @@ TEST_F(ToolsTriggerTest, APatchChangesItsLookByItsLevel) {
         {21, "Grass", {true, false, false, false}, {true, true, false, false}, false},
         {36, "Grass", {false, false, false, false}, {false, false, true, false}, false},
         {51, "Grass", {false, false, false, false}, {false, false, false, true}, false},
-        {3, "Grass", {true, false, false, false}, {true, false, false, false}, false},
+        {3, "Grass", {false, false, false, false}, {true, false, false, false}, false},
+        {48, "Grass", {false, false, false, false}, {true, false, false, false}, false},
         {0, "Grass", {true, false, false, false}, {true, false, false, false}, false},
         {std::numeric_limits<int>::min(), "Grass", {true, false, false, false}, {true, false, false, false}, false},
         {6, "Wheat", {true, false, false, false}, {false, true, false, false}, false},

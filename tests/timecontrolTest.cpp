@@ -1,15 +1,17 @@
 // timecontrol on a small gameplay scene: the allowance, the countdown in scaled time, the bar as
 // the share of the allowance left, and the one time-out that fails the level.
-#include "support/LevelPlayFixture.h"
+#include "support/FieldFixture.h"
 
 #include "platform/Image.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
-class timecontrolTest : public LevelPlayFixture {
+class timecontrolTest : public FieldFixture {
 protected:
     // The level's first frame with the clock already stopped, so no time is taken off yet.
     void openFrozen(int levelNumber) {
@@ -21,7 +23,64 @@ protected:
     float remaining() const { return timecontrol::instance->timeofEach; }
     float bar() const { return at("HUD/TimeBar").get<qb::Image>().fill(); }
     const std::string& number() const { return at("HUD/Seconds").get<qb::Text>().text; }
+
+    // A level won three ways: the finish line, its field, its last creature.
+    struct Win {
+        const char* route;
+        std::function<void()> make;
+        bool preComplete;   // the route passes the pre-complete panel
+    };
+    std::vector<Win> wins() {
+        return {{"finish line", [this] { enter(at("Tractor"), at("Line")); }, true},
+                {"field", [this] { work("Field", 1, 200); }, true},
+                {"last creature", [this] { call("LvlComAnim"); }, false}};
+    }
+    void writeWinnableScene() {
+        writeFieldScene({patchField("Field", "Grass", 200), {{"name", "Line"}, {"tag", "Finish"}, {"components", triggerBox()}}});
+    }
 };
+
+// However the play is won, the countdown stops there for good: the level never times out behind
+// its panels and no failure follows the completion.
+TEST_F(timecontrolTest, ACompletedPlayNeverTimesOut) {
+    writeWinnableScene();
+    for (const Win& win : wins()) {
+        SCOPED_TRACE(win.route);
+        start(2);
+        seconds(20);
+        win.make();
+        EXPECT_EQ(timecontrol::StopLevelTime, 0);
+        const float left = remaining();
+        seconds(5.2);
+        if (win.preComplete) call("callComplete");
+        ASSERT_TRUE(shown("CompletePanel"));
+        seconds(400);
+        EXPECT_TRUE(shown("CompletePanel"));
+        EXPECT_FALSE(shown("FailPanel"));
+        EXPECT_TRUE(shown("MainCamera"));
+        EXPECT_TRUE(shown("HUD/TimeBar"));
+        EXPECT_EQ(remaining(), left);
+    }
+    EXPECT_FALSE(anyError());
+}
+
+// The other way round: once the clock has beaten the player, a win in the two seconds before the
+// fail panel is no win.
+TEST_F(timecontrolTest, AfterATimeOutNoCompletionIsGranted) {
+    writeWinnableScene();
+    for (const Win& win : wins()) {
+        SCOPED_TRACE(win.route);
+        qb::Prefs::setInt(PrefKeys::coin_collect, 0);
+        start(2);
+        while (timecontrol::StopLevelTime == 1) frames(1);
+        win.make();
+        seconds(8);
+        EXPECT_TRUE(shown("FailPanel"));
+        EXPECT_FALSE(shown("PreCompletePanel"));
+        EXPECT_FALSE(shown("CompletePanel"));
+        EXPECT_EQ(balance(), 0);
+    }
+}
 
 TEST_F(timecontrolTest, LevelsOutsideTheTableKeepTheSceneValueOrGetFiveHundred) {
     struct Row {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A contact sheet of the levels: each one's first view once its START (or WALK) is pressed, in
-# the window on a virtual display, tiled into docs/levels/contact-sheet.png.
+# the window on a virtual display, tiled into docs/levels/contact-sheet.jpg.
 # Needs the Debian packages xvfb, xdotool and imagemagick, and a build in BUILD_DIR (build/).
 # Usage: tools/contact-sheet.sh [FIRST [LAST]]   (all sixty by default)
 set -euo pipefail
@@ -41,6 +41,6 @@ done
 mkdir -p "$root/docs/levels"
 labels=()
 for n in $(seq "$first" "$last"); do labels+=(-label "Level $n" "$work/level-$(printf %02d "$n").png"); done
-montage "${labels[@]}" -tile 5x -geometry 384x216+4+4 -pointsize 18 -background '#1e1e1e' -fill '#f2b705' \
-  "$root/docs/levels/contact-sheet.png"
-echo "docs/levels/contact-sheet.png"
+montage "${labels[@]}" -tile 5x -geometry 352x198+3+3 -font DejaVu-Sans -pointsize 16 -background '#1e1e1e' \
+  -fill '#f2b705' -depth 8 -quality 85 "$root/docs/levels/contact-sheet.jpg"
+echo "docs/levels/contact-sheet.jpg"

@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the game needs to build, run and test, if any are missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev libbox2d-dev libgl-dev)
+          libbenchmark-dev libsdl2-dev libbox2d-dev libgl-dev
+          xvfb xdotool imagemagick)   # the window tests: a virtual display, real keys and clicks, pictures
 # The libFuzzer targets (tools/fuzz.sh) need clang and its fuzzer runtime.
 if [ "${QB_FUZZ:-OFF}" = "ON" ]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()

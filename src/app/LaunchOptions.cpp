@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kLevels = 60;
 constexpr int kTractors = 5;
+constexpr int kMostSpeed = 20;
 
 // A whole number from `low` to `high`, the whole word.
 std::optional<int> wholeNumber(const std::string& word, int low, int high) {
@@ -41,7 +42,7 @@ std::string launchUsage() {
     return "usage: quellbrook [--headless] [--drive] [--run-seconds S]\n"
            "                  [--autoplay [--level N | --campaign [FIRST-LAST]] [--tractor K]]\n"
            "                  [--data DIR] [--data-dir DIR] [--settings FILE]\n"
-           "                  [--frames N [--screenshot FILE]]\n"
+           "                  [--frames N [--screenshot FILE]] [--play N] [--speed X]\n"
            "  --headless      no window, GPU or sound device\n"
            "  --drive         read automation commands on standard input (with --headless)\n"
            "  --autoplay      the built-in player plays from the menu on: headless as fast as it can,\n"
@@ -54,7 +55,9 @@ std::string launchUsage() {
            "  --data-dir DIR  the player's data folder (default $XDG_DATA_HOME/quellbrook)\n"
            "  --settings FILE replaces the build's settings file\n"
            "  --frames N      window: stop after N frames of 1/60 s each\n"
-           "  --screenshot F  window, with --frames: save the last frame to the PNG file F\n";
+           "  --screenshot F  window, with --frames: save the last frame to the PNG file F\n"
+           "  --play N        window: open level N at once, skipping the menu\n"
+           "  --speed X       window: the game runs X times as fast as real time (1-20, for tests)\n";
 }
 
 std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out) {
@@ -91,6 +94,16 @@ std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& ar
             autoplayOnly = arg;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--play") {
+            auto v = value(arg.c_str());
+            auto number = v ? wholeNumber(*v, 1, kLevels) : std::nullopt;
+            if (!number) return "--play needs a level from 1 to 60";
+            out.playLevel = *number;
+        } else if (arg == "--speed") {
+            auto v = value(arg.c_str());
+            auto times = v ? wholeNumber(*v, 1, kMostSpeed) : std::nullopt;
+            if (!times) return "--speed needs a whole number from 1 to 20";
+            out.speed = *times;
         } else if (arg == "--frames" || arg == "--screenshot") {
             auto v = value(arg.c_str());
             if (!v) return arg + " needs a value";
@@ -122,6 +135,8 @@ std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& ar
     if (out.autoplay && out.drive) return "--autoplay and --drive cannot go together";
     if (out.headless && (out.frames || !out.screenshot.empty())) return "--frames and --screenshot need the window (no --headless)";
     if (!out.screenshot.empty() && !out.frames) return "--screenshot needs --frames";
+    if (out.headless && (out.playLevel || out.speed != 1)) return "--play and --speed need the window (no --headless)";
+    if (out.autoplay && out.playLevel) return "--autoplay and --play cannot go together";
     return std::nullopt;
 }
 

@@ -22,6 +22,8 @@ struct LaunchOptions {
     std::filesystem::path settingsFile;      // empty: dataDir/settings.json
     std::optional<int> frames;               // window: stop after this many frames
     std::filesystem::path screenshot;        // window, with --frames: the last frame as PNG
+    std::optional<int> playLevel;            // window: open this level at once, skipping the menu
+    double speed = 1;                        // window: game seconds per real second (test runs)
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 #include "frontend/Frontend.h"
 
 #include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
 
 #include "sdk/vehicle/VehiclePackage.h"
 
@@ -13,6 +14,21 @@
 #include <string>
 
 namespace qb {
+namespace {
+
+constexpr double kSetUpStep = 1.0 / 60.0;
+
+// The first scene sets up what lives for the whole run (ads, analytics); then the level opens as
+// the menu would open it, and the window's first frame brings it in.
+void openLevel(Engine& engine, int level) {
+    engine.loadFirstScene();
+    engine.runFrame(kSetUpStep);
+    engine.runFrame(kSetUpStep);
+    engine.prefs().setInt("levelNumber", level);
+    engine.requestLoad("GamePlay");
+}
+
+} // namespace
 
 int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     Engine engine(classes, engineOptions(options));
@@ -20,6 +36,11 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     FrontendOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
+    window.speed = options.speed;
+    if (options.playLevel) {
+        openLevel(engine, *options.playLevel);
+        window.loadFirstScene = false;
+    }
     if (!options.autoplay) return runFrontend(engine, window);
     // The bot plays at the window's own pace, so a person can watch it.
     autoplay::Autoplay player(engine, options.plan, [](const std::string& line) {

@@ -18,6 +18,7 @@ namespace {
 constexpr double kStuckSeconds = 1.2;    // standing this long while meant to move counts as stuck
 constexpr double kFreeingSeconds = 0.8;  // then this long the other way
 constexpr float kBumpMargin = 0.05f;
+constexpr double kSpeedWindow = 0.1;     // game seconds the speed is measured over
 
 LevelKind heldKind(const LevelSurvey& survey) {
     if (!survey.patches.empty()) return LevelKind::Field;
@@ -60,7 +61,7 @@ void LevelPlay::look() {
     LevelSurvey survey = surveyLevel(engine_);
     cab_.reset();
     job_.reset();
-    last_.reset();
+    trail_.clear();
     touching_.reset();
     if (!survey.steered) return;
     if (kind_ == LevelKind::Unknown) {
@@ -110,9 +111,12 @@ void LevelPlay::drive() {
     Cab& cab = *cab_;
     const Pose pose = cab.pose();
     const double now = engine_.now();
-    if (last_ && now > lastTime_) speed_ = (pose.at - last_->at).dot(facing(pose.heading)) / static_cast<float>(now - lastTime_);
-    last_ = pose;
-    lastTime_ = now;
+    // Over a tenth of a second, as physics does not step in every frame.
+    trail_.push_back({now, pose.at});
+    while (trail_.size() > 2 && now - trail_[1].first >= kSpeedWindow) trail_.pop_front();
+    if (now > trail_.front().first) {
+        speed_ = (pose.at - trail_.front().second).dot(facing(pose.heading)) / static_cast<float>(now - trail_.front().first);
+    }
     if (heldStill(cab.body)) {
         VehicleInput::setKeys({});
         return;

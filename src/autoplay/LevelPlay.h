@@ -5,9 +5,11 @@
 #include "autoplay/Job.h"
 #include "autoplay/LevelSurvey.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace qb {
 class Engine;
@@ -40,8 +42,7 @@ private:
     std::vector<SceneObject> patches_;
     std::optional<Cab> cab_;
     std::unique_ptr<Job> job_;
-    std::optional<Pose> last_;
-    double lastTime_ = 0;
+    std::deque<std::pair<double, P2>> trail_;   // the body's recent places, by game time
     float speed_ = 0;
     double stuckSince_ = -1;
     double freeingUntil_ = -1;

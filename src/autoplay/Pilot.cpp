@@ -53,34 +53,34 @@ P2 Pilot::lookAhead(P2 at, float ahead) {
     return path_.back();
 }
 
-DriveAxes Pilot::pedals(float wanted, float speed) const {
+DriveAxes Pilot::pedals(float wanted, float speed, float top) const {
     const float travel = gear_ == Gear::Forward ? 1.0f : -1.0f;
     const float forwardSpeed = speed * travel;
     DriveAxes out;
-    const float push = std::clamp((wanted - forwardSpeed) / 2.0f + 0.3f, 0.0f, 1.0f);
-    if (forwardSpeed < wanted - 0.1f) {
-        (gear_ == Gear::Forward ? out.throttle : out.brake) = std::max(push, forwardSpeed < 0.05f ? 1.0f : 0.0f);
-    } else if (forwardSpeed > wanted + 0.4f) {
+    if (forwardSpeed > wanted + 0.5f) {
         // Slowing: the pedal of the other way of travel, let go before it would turn the body round.
         (gear_ == Gear::Forward ? out.brake : out.throttle) = std::clamp((forwardSpeed - wanted) / 3.0f, 0.2f, 1.0f);
+    } else {
+        // How far a pedal is held is the speed it takes the body to.
+        (gear_ == Gear::Forward ? out.throttle : out.brake) = std::clamp(wanted / std::max(top, 0.1f), 0.0f, 1.0f);
     }
     return out;
 }
 
-DriveAxes Pilot::turnStep(const Pose& pose, float speed) {
+DriveAxes Pilot::turnStep(const Pose& pose, float speed, const Limits& limits) {
     const float error = wrapDegrees(turnTo_ - pose.heading);
     if (std::fabs(error) < 6) {
         turning_ = false;
         return {};
     }
     const float travel = gear_ == Gear::Forward ? 1.0f : -1.0f;
-    DriveAxes out = pedals(std::fabs(error) < 20 ? 1.5f : 3.0f, speed);
+    DriveAxes out = pedals(std::fabs(error) < 20 ? 1.5f : 3.0f, speed, gear_ == Gear::Forward ? limits.topSpeed : limits.reverseSpeed);
     out.steer = (error > 0 ? 1.0f : -1.0f) * travel;
     return out;
 }
 
 DriveAxes Pilot::steer(const Pose& pose, float speed, const Limits& limits) {
-    if (turning_) return turnStep(pose, speed);
+    if (turning_) return turnStep(pose, speed, limits);
     if (path_.empty()) return {};
     const P2 aim = lookAhead(pose.at, kLookAhead);
     const P2 end = path_.back();
@@ -102,7 +102,7 @@ DriveAxes Pilot::steer(const Pose& pose, float speed, const Limits& limits) {
     // Slow for a sharp turn, so the turn comes round before the path runs away.
     const float sharp = std::fabs(error);
     if (sharp > 20) wanted = std::min(wanted, std::max(2.0f, top * (1.0f - (sharp - 20) / 90.0f)));
-    DriveAxes out = pedals(wanted, speed);
+    DriveAxes out = pedals(wanted, speed, top);
     out.steer = steer;
     return out;
 }

@@ -38,8 +38,8 @@ public:
 
 private:
     P2 lookAhead(P2 at, float ahead);
-    DriveAxes turnStep(const Pose& pose, float speed);
-    DriveAxes pedals(float wanted, float speed) const;
+    DriveAxes turnStep(const Pose& pose, float speed, const Limits& limits);
+    DriveAxes pedals(float wanted, float speed, float top) const;
 
     std::vector<P2> path_;
     std::size_t leg_ = 0;   // the piece of the path the body is on

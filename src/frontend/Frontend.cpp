@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 
 #include "platform/Log.h"
+#include "platform/Ui.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,8 @@ namespace qb {
 namespace {
 
 constexpr double kMaxStep = 1.0 / 60.0;
+constexpr double kClockNote = 10;                  // seconds of game clock between notes
+constexpr Color kStillDim{0, 0, 0, 0.45f};
 
 class SdlSession {
 public:
@@ -86,7 +89,7 @@ public:
         audio_.open();
         ListeningToPlayback listening(engine_.playback());
         InputRouter input(engine_);
-        engine_.loadFirstScene();
+        if (options_.loadFirstScene) engine_.loadFirstScene();
         return loop(input);
     }
 
@@ -111,7 +114,8 @@ private:
             input.feedDriving();
             double step = fixedSteps ? kMaxStep : std::clamp(frameStart - last, 0.0, kMaxStep);
             last = frameStart;
-            engine_.runFrame(step);
+            engine_.runFrame(step * options_.speed);
+            if (options_.speed != 1) noteClock();
             cost.engine = watch.lap();
             sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
             cost.sounds = watch.lap();
@@ -144,6 +148,13 @@ private:
         return 0;
     }
 
+    void noteClock() {
+        const int tens = static_cast<int>(engine_.realNow() / kClockNote);
+        if (tens == clockNotes_) return;
+        clockNotes_ = tens;
+        Log::info("Game clock: {0} s", tens * static_cast<int>(kClockNote));
+    }
+
     bool pumpEvents(InputRouter& input) {
         int width = 0, height = 0;
         window_.windowSize(width, height);
@@ -168,13 +179,23 @@ private:
         glScissor(box.x, bottom, box.width, box.height);
         glEnable(GL_SCISSOR_TEST);
         view_.pixelsHigh = static_cast<float>(box.height);
-        collectScene(engine_.world(), view_, frame_);
-        bursts_.draw(engine_.world(), engine_.now(), frame_);
+        const bool live = collectPicture();
         scene_.draw(frame_, view_);
         canvas_.clear();
+        if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
         painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_);
         if (input.prompt().shown()) paintQuitPrompt(canvas_);
         ui_.draw(canvas_.vertices());
+    }
+
+    // Without an active camera (paused, failed) the view keeps its last picture, dimmed, rather
+    // than going black.
+    bool collectPicture() {
+        collectScene(engine_.world(), view_, next_);
+        if (!next_.camera && frame_.camera) return false;
+        std::swap(next_, frame_);
+        bursts_.draw(engine_.world(), engine_.now(), frame_);
+        return true;
     }
 
     bool saveScreenshot() {
@@ -197,7 +218,9 @@ private:
     SceneRenderer scene_;
     UiRenderer ui_;
     ViewSettings view_;
-    SceneFrame frame_;
+    SceneFrame frame_;   // the picture on show
+    SceneFrame next_;
+    int clockNotes_ = -1;
     ParticleBursts bursts_;
     UiPainter painter_;
     UiCanvas canvas_;

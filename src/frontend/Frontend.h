@@ -14,6 +14,10 @@ struct FrontendOptions {
     int height = 720;
     std::optional<int> frames;          // stop after this many frames (each a fixed 1/60 s)
     std::filesystem::path screenshot;   // with `frames`: the last frame goes to this PNG file
+    bool loadFirstScene = true;         // false: the engine was given its scene already
+    // Game seconds per real second, for test runs; the log then notes each ten seconds of the
+    // game's clock, so a test can tell how far the game has got.
+    double speed = 1;
 };
 
 // Runs the engine's frames until the window closes or the game quits; the exit status.

@@ -24,7 +24,7 @@ float axis(SDL_GameController* pad, SDL_GameControllerAxis which) {
 
 } // namespace
 
-InputRouter::InputRouter(Engine& engine) : engine_(engine), pointer_(engine) {
+InputRouter::InputRouter(Engine& engine) : engine_(engine), pointer_(engine), promptPause_(engine) {
     for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) openPad(i);
 }
 
@@ -69,6 +69,13 @@ int InputRouter::fingerNumber(SDL_FingerID finger) {
 bool InputRouter::handle(const SDL_Event& event, int windowWidth, int windowHeight) {
     windowWidth_ = windowWidth;
     windowHeight_ = windowHeight;
+    const bool open = route(event);
+    promptPause_.follow(prompt_.shown());
+    return open;
+}
+
+bool InputRouter::route(const SDL_Event& event) {
+    const int windowWidth = windowWidth_, windowHeight = windowHeight_;
     auto fingerX = [&](const SDL_TouchFingerEvent& f) { return f.x * static_cast<float>(windowWidth); };
     auto fingerY = [&](const SDL_TouchFingerEvent& f) { return f.y * static_cast<float>(windowHeight); };
     // Touches arrive as finger events of their own, never as the mouse.

@@ -4,6 +4,7 @@
 // keyboard and a gamepad drive, focus changes reach Engine::setFocus, and Escape asks before
 // quitting.
 #include "frontend/PointerRoute.h"
+#include "frontend/PromptPause.h"
 #include "frontend/QuitPrompt.h"
 
 #include "platform/Math.h"
@@ -31,6 +32,7 @@ public:
     const QuitPrompt& prompt() const { return prompt_; }
 
 private:
+    bool route(const SDL_Event& event);
     std::optional<Vec2> canvasPoint(float windowX, float windowY) const;
     void press(int finger, float windowX, float windowY);
     void drag(int finger, float windowX, float windowY);
@@ -41,6 +43,7 @@ private:
     Engine& engine_;
     PointerRoute pointer_;
     QuitPrompt prompt_;
+    PromptPause promptPause_;
     SDL_GameController* pad_ = nullptr;
     std::unordered_map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;   // the mouse is finger 0

@@ -35,6 +35,9 @@ void release();
 
 // What the steered vehicle gets now.
 DriveAxes current();
+// Whether the player drives at all now: a key or the pad, a finger on a shown on-screen control
+// (a wheel held still too), or tilt past its dead zone.
+bool anyHeld();
 // How far the held steering wheel is turned, -1..1 (0 when no finger holds it), for drawing it.
 float wheelTurn();
 

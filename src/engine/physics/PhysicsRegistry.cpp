@@ -42,7 +42,8 @@ void PhysicsWorld::State::hierarchyChanged(ObjectId root) { review(root); }
 
 void PhysicsWorld::State::poseSet(ObjectId root) {
     // What is not active in the hierarchy has nothing in the index, nor has anything below it.
-    if (!writingPoses && world.get(root).activeInHierarchy) moved.push_back(root);
+    if (writingPoses || !world.get(root).activeInHierarchy) return;
+    if (movedSerials.insert(root.serial).second) moved.push_back(root);
 }
 
 void PhysicsWorld::State::switched(ObjectId, Component& component) {
@@ -140,6 +141,7 @@ void PhysicsWorld::State::markStale(std::uint32_t index) {
 void PhysicsWorld::State::markMoved() {
     std::vector<ObjectId> roots;
     roots.swap(moved);
+    movedSerials.clear();
     auto mark = [this](auto& self, ObjectId id) -> void {
         const ObjectRecord& record = world.get(id);
         if (!record.activeInHierarchy) return;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qb {
@@ -68,7 +69,8 @@ struct PhysicsWorld::State : WorldListener {
     std::unordered_map<const Collider*, std::uint32_t> entryOf;
     std::unordered_map<std::uint64_t, std::uint32_t> bodyOf;   // object serial -> body
     std::vector<std::uint32_t> staleStill;   // still shapes to bring up to date before a step
-    std::vector<ObjectId> moved;             // objects whose pose was set since the last step
+    std::vector<ObjectId> moved;             // objects whose pose was set since the last step,
+    std::unordered_set<std::uint64_t> movedSerials;   // each once, however often it was set
     std::size_t stillShapes = 0;
     bool writingPoses = false;               // the step's own writes are no news
     std::vector<Contact> touching;  // as of the last step, minus what has been taken out since

@@ -36,9 +36,13 @@ void FamerTrigger::Close() {
     setup.Tractor.setEulerAngles(setup.startPos[entry].eulerAngles());
     setup.player.setActive(true);
     setup.Tractor.setActive(true);
+    // The tractor that waited here makes way for the drivable one.
+    for (int k = 0; k < setup.FarmerControlPlayers.size(); ++k) setup.FarmerControlPlayers[k].setActive(false);
     setup.farmerControlPlayer.setActive(false);
     GameManager::instance->fadePanel.setActive(false);
     setup.levels[entry].setActive(true);
+    // Every walk ends with the hint to the driving controls, as level 1's content shows it.
+    GameManager::instance->StartHand.setActive(true);
 }
 
 void FamerTrigger::reflect(qb::ClassBuilder<FamerTrigger>& c) {

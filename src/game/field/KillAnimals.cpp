@@ -35,6 +35,7 @@ qb::Routine KillAnimals::RemoveEnemy(qb::SceneObject col) {
 // without a second completion.
 void KillAnimals::LvlCom() {
     --StartEnemies::EnemyCount;
+    if (StartEnemies::instance.exists()) StartEnemies::instance->showLeft();
     if (StartEnemies::EnemyCount == 0) qb::call(GameManager::instance, &GameManager::LvlComAnim);
 }
 

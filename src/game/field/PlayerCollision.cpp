@@ -3,6 +3,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/timecontrol.h"
 
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -56,8 +57,10 @@ void PlayerCollision::reachFinish() {
     callLater("completeMenu", kCompleteMenuDelay);
 }
 
+// The countdown has its say first: a level that has timed out is not finished after all.
 bool PlayerCollision::claimFinish() {
     if (finishClaimed_) return false;
+    if (timecontrol::instance.exists() && !timecontrol::instance->claimCompletion()) return false;
     finishClaimed_ = true;
     return true;
 }

@@ -28,6 +28,7 @@ public:
 
     // The one finish sequence of this play: true for the first rule that asks, false after.
     bool claimFinish();
+    bool finishClaimed() const { return finishClaimed_; }
 
     static void reflect(qb::ClassBuilder<PlayerCollision>& c);
 

@@ -32,6 +32,8 @@ GrassLook grassLookFor(int level) {
     case 9: case 13: case 24: case 39: case 43: case 54: case 57: case 58: return {.hide = 0, .show = 1};
     case 12: case 27: case 28: case 42: return {.hide = 0, .show = 1, .logs = true};
     case 21: return {.show = 1};
+    // Ploughed pasture shows its furrows, so that every worked patch looks worked.
+    case 3: case 18: case 33: case 48: return {.show = 0};
     case 36: return {.show = 2};
     case 51: return {.show = 3};
     default: return {};
@@ -121,10 +123,13 @@ void ToolsTrigger::workFieldArea() {
     if (work.seeds) qb::call(*this, &ToolsTrigger::SeedsOn);
 }
 
+// Once the play is complete the bar stays away behind the panels; later patches only count.
 void ToolsTrigger::fieldBarStep() {
     GameManager& game = GameManager::instance.get();
-    game.isFieldBar = true;
-    game.FieldBar.setActive(true);
+    if (!PlayerCollision::instance.exists() || !PlayerCollision::instance->finishClaimed()) {
+        game.isFieldBar = true;
+        game.FieldBar.setActive(true);
+    }
     auto& fill = game.FieldBar.child(0).get<qb::Image>();
     fill.setFill(fill.fill() + kFillStep);
     ++i;

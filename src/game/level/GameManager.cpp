@@ -2,6 +2,7 @@
 #include "game/level/GameManager.h"
 
 #include "game/ads/Ads_Manager.h"
+#include "game/level/LevelManager.h"
 #include "game/shell/PrefKeys.h"
 
 #include "platform/Application.h"
@@ -23,7 +24,8 @@ void GameManager::onFirstFrame() {
     const float volume = static_cast<float>(qb::Prefs::getInt(PrefKeys::Sound));
     BGSound.get<qb::AudioSource>().volume = std::clamp(volume, 0.0f, 1.0f);
     levelNumber = qb::Prefs::getInt(PrefKeys::levelNumber);
-    if (levelNumber == 1) isFarmerControl = true;
+    // Every level that starts on foot walks as level 1 does, until the hand-over.
+    if (LevelManager::playedOnFoot(levelNumber)) isFarmerControl = true;
     ObjectiveText->text = objectives[qb::Prefs::getInt(PrefKeys::levelNumber)];
     InstructionPanel.setActive(true);
     if (Ads_Manager::Instance.exists()) {

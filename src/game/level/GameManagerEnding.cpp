@@ -3,6 +3,7 @@
 
 #include "game/ads/Ads_Manager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/timecontrol.h"
 #include "game/menu/GUIManager.h"
 #include "game/services/ANALYTICS.h"
 #include "game/shell/PrefKeys.h"
@@ -29,6 +30,7 @@ const qb::TextSetting kPrivacyPage{"publisher.privacy"};
 void GameManager::PreCompletePanel() { PrelevelCompleteMenu.setActive(true); }
 
 void GameManager::LvlComAnim() {
+    if (timecontrol::instance.exists() && !timecontrol::instance->claimCompletion()) return;
     LevelManager::instance->Controls.setActive(false);
     callLater("callComplete", kCompleteDelay);
 }

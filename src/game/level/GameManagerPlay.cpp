@@ -26,7 +26,12 @@ int plusCoins(int balance, int reward) {
 
 } // namespace
 
+// A level that starts on foot shows the walking controls, whichever start button was pressed.
 void GameManager::lvlStart() {
+    if (isFarmerControl) {
+        CloseInstructionPanel();
+        return;
+    }
     qb::Time::setScale(1);
     InstructionPanel.setActive(false);
     LevelManager::instance->Controls.setActive(true);
@@ -34,7 +39,7 @@ void GameManager::lvlStart() {
 
 void GameManager::CloseInstructionPanel() {
     qb::Time::setScale(1);
-    if (levelNumber == 1) LevelManager::instance->farmerControls.setActive(true);
+    if (isFarmerControl) LevelManager::instance->farmerControls.setActive(true);
     InstructionPanel.setActive(false);
 }
 

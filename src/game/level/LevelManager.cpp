@@ -1,6 +1,7 @@
 #include "game/level/LevelManager.h"
 
 #include "game/level/GameManager.h"
+#include "game/level/timecontrol.h"
 #include "game/shell/PrefKeys.h"
 #include "game/services/ANALYTICS.h"
 
@@ -9,6 +10,7 @@
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Vehicle.h"
+#include "platform/VehicleInput.h"
 
 #include <algorithm>
 #include <array>
@@ -64,9 +66,11 @@ int groupOf(int level) { return (level - 1) / kLevelsPerGroup; }
 const Position& positionOf(int level) { return kPositions[(level - 1) % kLevelsPerGroup]; }
 bool appliesIn(std::uint8_t groups, int level) { return (groups >> groupOf(level)) & 1; }
 
-bool playedOnFoot(int level) { return std::ranges::find(kOnFootLevels, level) != std::end(kOnFootLevels); }
-
 } // namespace
+
+bool LevelManager::playedOnFoot(int level) {
+    return std::ranges::find(kOnFootLevels, level) != std::end(kOnFootLevels);
+}
 
 void LevelManager::onCreate() {
     instance.publish(this);
@@ -87,9 +91,16 @@ void LevelManager::onCreate() {
         GasBtn.get<qb::LegacyAnimation>().play("GasPopup");
         for (qb::SceneObject asset : Assets) asset.setActive(false);
         farmerControlPlayer.setActive(true);
-        FarmerControlPlayers[c].setActive(true);
     }
+    if (!shown) parkForTheWalk(FarmerControlPlayers[c], startPos[n - 1]);
     if (ANALYTICS::instance.exists()) qb::call(ANALYTICS::instance, &ANALYTICS::levelStartAnalytics);
+}
+
+// The chosen tractor waits where the farmer walks to, which is where the drivable one appears.
+void LevelManager::parkForTheWalk(qb::SceneObject parked, qb::SceneObject start) {
+    parked.setPosition(start.position());
+    parked.setEulerAngles(start.eulerAngles());
+    parked.setActive(true);
 }
 
 void LevelManager::onFirstFrame() {
@@ -117,11 +128,20 @@ void LevelManager::selectToolAndCamera() {
     if (position.camera == CameraSetting::AutoFocus) chase.autoFocus = true;
 }
 
+// Whatever the player first drives with (a key, the pad, a pedal, the wheel, tilt) does what the
+// gas button does, under every scheme; only while the countdown runs, so never after the end.
+void LevelManager::onEveryFrame() {
+    if (!waitingForGas_ || timecontrol::StopLevelTime != 1 || !Tractor.activeInHierarchy()) return;
+    if (qb::VehicleInput::anyHeld()) qb::call(*this, &LevelManager::PlayGame);
+}
+
 void LevelManager::StopTractor() {
     Tractor.get<qb::RigidBody>().isKinematic = true;
+    waitingForGas_ = true;
 }
 
 void LevelManager::PlayGame() {
+    waitingForGas_ = false;
     GasBtn.get<qb::LegacyAnimation>().play("GasSet");
     Tractor.get<qb::RigidBody>().isKinematic = false;
 }

@@ -26,14 +26,21 @@ public:
 
     void onCreate() override;
     void onFirstFrame() override;
+    void onEveryFrame() override;
 
     void SelectCrop();
     void StopTractor();
     void PlayGame();
+
+    // Levels 1, 13, 28, 43 and 58 begin with the farmer walking to the tractor.
+    static bool playedOnFoot(int level);
 
     static void reflect(qb::ClassBuilder<LevelManager>& c);
 
 private:
     void TractorOn();
     void selectToolAndCamera();
+    static void parkForTheWalk(qb::SceneObject parked, qb::SceneObject start);
+
+    bool waitingForGas_ = false;   // held by StopTractor until the player first drives
 };

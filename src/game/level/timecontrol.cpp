@@ -52,6 +52,7 @@ void timecontrol::onEveryFrame() {
     timeBar->setFill(allowance_ > 0 ? std::clamp(timeofEach / allowance_, 0.0f, 1.0f) : 0.0f);
     leveltime->text = wholeSeconds(timeofEach);
     if (timeofEach < 0) {
+        ending_ = Ending::TimedOut;
         timeBar.sceneObject().setActive(false);
         LevelManager::instance->Controls.setActive(false);
         callLater("LvlFailed", kFailDelay);
@@ -60,9 +61,17 @@ void timecontrol::onEveryFrame() {
 }
 
 void timecontrol::LvlFailed() {
+    if (ending_ == Ending::Completed) return;
     GameManager::instance->MainCamera.setActive(false);
     qb::call(GameManager::instance, &GameManager::LvlFailed);
     StopLevelTime = 0;
+}
+
+bool timecontrol::claimCompletion() {
+    if (ending_ == Ending::TimedOut) return false;
+    ending_ = Ending::Completed;
+    StopLevelTime = 0;
+    return true;
 }
 
 void timecontrol::reflect(qb::ClassBuilder<timecontrol>& c) {

@@ -22,8 +22,14 @@ public:
 
     void LvlFailed();
 
+    // The play ends once: the first completion stops the countdown for good, so a finished level
+    // never times out; after a time-out no completion is granted. True for a completion that won.
+    bool claimCompletion();
+
     static void reflect(qb::ClassBuilder<timecontrol>& c);
 
 private:
     float allowance_ = 0;   // what the bar measures the remaining time against
+    enum class Ending { None, Completed, TimedOut };
+    Ending ending_ = Ending::None;
 };

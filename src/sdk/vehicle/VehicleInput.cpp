@@ -112,6 +112,14 @@ DriveAxes current() {
     return out;
 }
 
+bool anyHeld() {
+    if (current() != DriveAxes{}) return true;
+    return std::ranges::any_of(held().fingers, [](const Finger& finger) {
+        SceneObject control(finger.control);
+        return control.alive() && control.activeInHierarchy();
+    });
+}
+
 float wheelTurn() {
     for (const Finger& finger : held().fingers) {
         if (finger.role == DriveControl::Role::Wheel) return finger.turn;
