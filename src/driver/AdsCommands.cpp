@@ -104,13 +104,19 @@ void addAdsCommands(DriverCommands& commands) {
     // The journal counts from the driver's start, and nothing happens unless fired.
     adsStandIn().reset();
     adsStandIn().setMode(AdsStandIn::Mode::Manual);
-    commands.add("ads", "ads | ads fire FORMAT EVENT [ARGS] | ads mode auto|manual", [](const CommandArgs& args, Answer& answer) {
+    commands.add("ads", "ads | ads fire FORMAT EVENT [ARGS] | ads mode auto|manual | ads screen", [](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
         Answer calls = Answer::array();
         for (const AdCall& call : adsStandIn().takeNewCalls()) calls.push_back(call.entry);
         answer["calls"] = std::move(calls);
     });
     commands.add("ads fire", "ads fire FORMAT EVENT [ARGS]", fire);
+    commands.add("ads screen", "ads screen", [](const CommandArgs& args, Answer& answer) {
+        args.expectCount(0);
+        Answer shown = Answer::array();
+        for (const OnScreenAd& ad : adsStandIn().onScreen()) shown.push_back(screenName(ad));
+        answer["screen"] = std::move(shown);
+    });
     commands.add("ads mode", "ads mode auto|manual", [](const CommandArgs& args, Answer&) {
         args.expectCount(1);
         adsStandIn().setMode(args.choice(0, {"manual", "auto"}) == 1 ? AdsStandIn::Mode::Auto : AdsStandIn::Mode::Manual);
