@@ -104,7 +104,7 @@ void addAdsCommands(DriverCommands& commands) {
     // The journal counts from the driver's start, and nothing happens unless fired.
     adsStandIn().reset();
     adsStandIn().setMode(AdsStandIn::Mode::Manual);
-    commands.add("ads", "ads | ads fire FORMAT EVENT [ARGS] | ads mode auto|manual | ads screen", [](const CommandArgs& args, Answer& answer) {
+    commands.add("ads", "ads | ads fire FORMAT EVENT [ARGS] | ads mode auto|manual", [](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
         Answer calls = Answer::array();
         for (const AdCall& call : adsStandIn().takeNewCalls()) calls.push_back(call.entry);
