@@ -3,6 +3,7 @@
 #include "support/AdsFixture.h"
 
 #include "frontend/AdScreens.h"
+#include "frontend/PixelTypeface.h"
 
 #include "platform/AdsSdk.h"
 #include "platform/Ui.h"
@@ -61,7 +62,8 @@ protected:
     }
     std::size_t paintedVertices() const {
         qb::UiCanvas canvas;
-        screens->paint(canvas);
+        qb::PixelTypeface face;
+        screens->paint(canvas, face);
         return canvas.vertices().size();
     }
     std::unique_ptr<qb::AdScreens> screens;

@@ -31,7 +31,7 @@ std::string_view fullScreenTitle(AdFormat format) {
 
 bool sameAd(const OnScreenAd& a, const OnScreenAd& b) { return a.format == b.format && a.position == b.position; }
 
-void paintBanner(UiCanvas& canvas, const OnScreenAd& ad) {
+void paintBanner(UiCanvas& canvas, Typeface& face, const OnScreenAd& ad) {
     const CanvasRect r = AdScreens::bannerRect(ad.position, ad.size);
     canvas.rect(r, kInk);
     canvas.rect({r.x + 2, r.y + 2, r.width - 4, r.height - 4}, kPaper);
@@ -39,14 +39,14 @@ void paintBanner(UiCanvas& canvas, const OnScreenAd& ad) {
     const std::string size = std::to_string(ad.size.width) + " x " + std::to_string(ad.size.height);
     if (tall) {
         canvas.rect({r.x + 2, r.y + 2, r.width - 4, r.height * 0.3f}, kTag);
-        paintLabel(canvas, "TEST AD", r.height * 0.16f, {r.x, r.y, r.width, r.height * 0.3f}, kInk);
-        paintLabel(canvas, "Banner " + size, r.height * 0.1f, {r.x + 8, r.y + r.height * 0.4f, r.width - 16, r.height * 0.4f}, kInk);
+        paintLabel(canvas, face, "TEST AD", r.height * 0.16f, {r.x, r.y, r.width, r.height * 0.3f}, kInk);
+        paintLabel(canvas, face, "Banner " + size, r.height * 0.1f, {r.x + 8, r.y + r.height * 0.4f, r.width - 16, r.height * 0.4f}, kInk);
         return;
     }
     const float tag = std::min(r.width * 0.4f, r.height * 2.6f);
     canvas.rect({r.x + 2, r.y + 2, tag, r.height - 4}, kTag);
-    paintLabel(canvas, "TEST AD", r.height * 0.44f, {r.x + 6, r.y, tag - 8, r.height}, kInk);
-    paintLabel(canvas, "Banner " + size, r.height * 0.36f, {r.x + tag + 8, r.y, r.width - tag - 14, r.height}, kInk);
+    paintLabel(canvas, face, "TEST AD", r.height * 0.44f, {r.x + 6, r.y, tag - 8, r.height}, kInk);
+    paintLabel(canvas, face, "Banner " + size, r.height * 0.36f, {r.x + tag + 8, r.y, r.width - tag - 14, r.height}, kInk);
 }
 
 } // namespace
@@ -99,28 +99,28 @@ void AdScreens::click(Vec2 point) {
     update();
 }
 
-void AdScreens::paint(UiCanvas& canvas) const {
+void AdScreens::paint(UiCanvas& canvas, Typeface& face) const {
     for (const OnScreenAd& ad : shown_) {
-        if (ad.format == AdFormat::Banner) paintBanner(canvas, ad);
+        if (ad.format == AdFormat::Banner) paintBanner(canvas, face, ad);
     }
-    if (const OnScreenAd* ad = fullScreen()) paintFullScreen(canvas, *ad);
+    if (const OnScreenAd* ad = fullScreen()) paintFullScreen(canvas, face, *ad);
 }
 
-void AdScreens::paintFullScreen(UiCanvas& canvas, const OnScreenAd& ad) const {
+void AdScreens::paintFullScreen(UiCanvas& canvas, Typeface& face, const OnScreenAd& ad) const {
     canvas.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kBackdrop);
     const CanvasRect tag{kCanvasSize.x / 2 - 330, 250, 660, 170};
     canvas.polygon(imageOutline(Image::Shape::Rounded, tag, 1), kTag);
-    paintLabel(canvas, "TEST AD", 120, tag, kInk);
-    paintLabel(canvas, fullScreenTitle(ad.format), 72, {0, 480, kCanvasSize.x, 100}, kLight);
+    paintLabel(canvas, face, "TEST AD", 120, tag, kInk);
+    paintLabel(canvas, face, fullScreenTitle(ad.format), 72, {0, 480, kCanvasSize.x, 100}, kLight);
     if (ad.rewardIn) {
         const int left = static_cast<int>(std::ceil(*ad.rewardIn));
         const std::string line = left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned";
-        paintLabel(canvas, line, 64, {0, 640, kCanvasSize.x, 90}, kTag);
-        if (left > 0) paintLabel(canvas, "Closing now earns nothing", 40, {0, 760, kCanvasSize.x, 60}, kLight);
+        paintLabel(canvas, face, line, 64, {0, 640, kCanvasSize.x, 90}, kTag);
+        if (left > 0) paintLabel(canvas, face, "Closing now earns nothing", 40, {0, 760, kCanvasSize.x, 60}, kLight);
     } else {
-        paintLabel(canvas, "A stand-in for the ad a player would see here", 40, {0, 640, kCanvasSize.x, 60}, kLight);
+        paintLabel(canvas, face, "A stand-in for the ad a player would see here", 40, {0, 640, kCanvasSize.x, 60}, kLight);
     }
-    paintButton(canvas, {.rect = closeButtonRect(), .label = "Close", .icon = "close"});
+    paintButton(canvas, face, {.rect = closeButtonRect(), .label = "Close", .icon = "close"});
 }
 
 } // namespace qb

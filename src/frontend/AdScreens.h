@@ -22,7 +22,7 @@ public:
 
     bool up() const override { return fullScreen() != nullptr; }
     void click(Vec2 point) override;
-    void paint(UiCanvas& canvas) const override;
+    void paint(UiCanvas& canvas, Typeface& face) const override;
 
     // Where a banner of that size sits on the canvas.
     static CanvasRect bannerRect(Ads::AdPosition position, Ads::AdSize size);
@@ -30,7 +30,7 @@ public:
 
 private:
     const OnScreenAd* fullScreen() const;
-    void paintFullScreen(UiCanvas& canvas, const OnScreenAd& ad) const;
+    void paintFullScreen(UiCanvas& canvas, Typeface& face, const OnScreenAd& ad) const;
 
     AdsStandIn& ads_;
     std::vector<OnScreenAd> shown_;

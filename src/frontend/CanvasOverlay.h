@@ -17,7 +17,7 @@ public:
     virtual bool up() const = 0;
     // A click (a lift of the pointer) at a canvas point, while up.
     virtual void click(Vec2 point) = 0;
-    virtual void paint(UiCanvas& canvas) const = 0;
+    virtual void paint(UiCanvas& canvas, Typeface& face) const = 0;
 };
 
 struct OverlayButton {
@@ -28,9 +28,9 @@ struct OverlayButton {
     Color labelColor{0.1f, 0.1f, 0.1f, 1};
 };
 
-void paintButton(UiCanvas& canvas, const OverlayButton& button);
+void paintButton(UiCanvas& canvas, Typeface& face, const OverlayButton& button);
 
 // Text centred in a box, in one colour.
-void paintLabel(UiCanvas& canvas, std::string_view text, float size, const CanvasRect& box, Color color);
+void paintLabel(UiCanvas& canvas, Typeface& face, std::string_view text, float size, const CanvasRect& box, Color color);
 
 } // namespace qb

@@ -64,14 +64,14 @@ void ShareChooser::choose(Choice choice) {
     }
 }
 
-void ShareChooser::paint(UiCanvas& canvas) const {
+void ShareChooser::paint(UiCanvas& canvas, Typeface& face) const {
     if (waiting_.empty()) return;
     const Share& share = waiting_.front();
     canvas.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kDim);
     canvas.polygon(imageOutline(Image::Shape::Rounded, kPanel, 1), kPanelColor);
-    paintLabel(canvas, share.title, 72, {kPanel.x + 40, kPanel.y + 40, kPanel.width - 80, 100}, kCream);
-    paintLabel(canvas, share.text, 28, {kPanel.x + 40, kPanel.y + 150, kPanel.width - 80, 100}, kQuiet);
-    for (const OverlayButton& button : buttons()) paintButton(canvas, button);
+    paintLabel(canvas, face, share.title, 72, {kPanel.x + 40, kPanel.y + 40, kPanel.width - 80, 100}, kCream);
+    paintLabel(canvas, face, share.text, 28, {kPanel.x + 40, kPanel.y + 150, kPanel.width - 80, 100}, kQuiet);
+    for (const OverlayButton& button : buttons()) paintButton(canvas, face, button);
 }
 
 } // namespace qb

@@ -29,7 +29,7 @@ public:
 
     bool up() const override { return !waiting_.empty(); }
     void click(Vec2 point) override;
-    void paint(UiCanvas& canvas) const override;
+    void paint(UiCanvas& canvas, Typeface& face) const override;
 
     void choose(Choice choice);
     // The buttons, in the order of Choice.
