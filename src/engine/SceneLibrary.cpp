@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -35,9 +36,10 @@ public:
         }
     }
 
-    void add(ObjectId id, ObjectId parent, const std::string& name) {
+    // The name is the object's own, which outlives the build.
+    void add(ObjectId id, ObjectId parent, std::string_view name) {
         if (!parent.assigned()) newRoots_.push_back(id);
-        byName_.try_emplace(key(parent, name), id);   // the first of a name wins
+        byName_.try_emplace(NameKey{parent.serial, name}, id);   // the first of a name wins
     }
 
     SceneObject resolve(const std::string& path) const override {
@@ -49,13 +51,20 @@ public:
     }
 
 private:
-    static std::string key(ObjectId parent, std::string_view name) {
-        return std::to_string(parent.serial) + '/' + std::string(name);
-    }
+    struct NameKey {
+        std::uint64_t parent;   // serial; 0 for a root
+        std::string_view name;
+        bool operator==(const NameKey&) const = default;
+    };
+    struct NameKeyHash {
+        std::size_t operator()(const NameKey& key) const noexcept {
+            return std::hash<std::string_view>{}(key.name) ^ (key.parent * 0x9E3779B97F4A7C15ull);
+        }
+    };
 
     ObjectId firstNewRoot(std::string_view segment) const {
         if (auto index = objectPath::index(segment)) return *index < newRoots_.size() ? newRoots_[*index] : ObjectId{};
-        auto found = byName_.find(key({}, segment));
+        auto found = byName_.find(NameKey{0, segment});
         return found == byName_.end() ? ObjectId{} : found->second;
     }
 
@@ -75,7 +84,7 @@ private:
         const auto& children = world_.get(parent).children;
         if (auto index = objectPath::index(segment)) return *index < children.size() ? children[*index] : ObjectId{};
         if (inScene) {
-            auto found = byName_.find(key(parent, segment));
+            auto found = byName_.find(NameKey{parent.serial, segment});
             return found == byName_.end() ? ObjectId{} : found->second;
         }
         auto found = std::find_if(children.begin(), children.end(), [&](ObjectId c) { return world_.get(c).name == segment; });
@@ -85,7 +94,7 @@ private:
     World& world_;
     std::vector<ObjectId> keptRoots_;
     std::vector<ObjectId> newRoots_;
-    std::unordered_map<std::string, ObjectId> byName_;
+    std::unordered_map<NameKey, ObjectId, NameKeyHash> byName_;
 };
 
 // A list codec reports a bad entry as "entry 2: ..."; point the place at that entry instead.
@@ -148,16 +157,17 @@ void markEmptyReferences(World& world, Behaviour& behaviour, ObjectId owner) {
     for (const FieldInfo& field : info.fields) markIfEmpty(world, *field.type, field.address(behaviour), owner, info.name + "." + field.name);
 }
 
-// One scene going into the world. Either all of it arrives, or none of it.
-class SceneBuild {
+// One scene going into the world, each object built as the expander reaches it. Either all of
+// it arrives, or none of it.
+class SceneBuild : public ExpansionSink {
 public:
     SceneBuild(Engine& engine, const ClassRegistry& classes, ComponentData::ModelLookup models)
         : engine_(engine), world_(engine.world()), classes_(classes), components_(engine, std::move(models)),
           paths_(engine.world()) {}
 
-    std::vector<ObjectId> run(const std::vector<ExpandedObject>& roots) {
+    std::vector<ObjectId> run(const std::function<void(ExpansionSink&)>& expand) {
         try {
-            for (const ExpandedObject& root : roots) create(root, {});
+            expand(*this);
             for (const auto& step : later_) step(paths_);
             for (auto [behaviour, owner] : behaviours_) markEmptyReferences(world_, *behaviour, owner);
         } catch (...) {
@@ -176,11 +186,12 @@ private:
         return name;
     }
 
-    void create(const ExpandedObject& object, ObjectId parent) {
+    void enter(const ExpandedObject& object) override {
+        const ObjectId parent = open_.empty() ? ObjectId{} : open_.back();
         std::string name = nameOf(object);
         ObjectId id = world_.create(name, parent);
         if (!parent.assigned()) created_.push_back(id);
-        paths_.add(id, parent, name);
+        paths_.add(id, parent, world_.get(id).name);
 
         if (auto tag = object.find("tag")) world_.get(id).tag = tag->text();
         if (auto active = object.find("active")) world_.setActiveSelf(id, active->flag());
@@ -200,8 +211,10 @@ private:
                 for (std::size_t i = 0; i < behaviours->size(); ++i) addBehaviour(id, behaviours->entry(i));
             }
         }
-        for (const ExpandedObject& child : object.children) create(child, id);
+        open_.push_back(id);
     }
+
+    void leave() override { open_.pop_back(); }
 
     void addBehaviour(ObjectId id, const SceneValue& entry) {
         entry.checkKeys({"class", "enabled", "fields"});
@@ -225,6 +238,7 @@ private:
     std::vector<ComponentData::LateStep> later_;
     std::vector<std::pair<Behaviour*, ObjectId>> behaviours_;
     std::vector<ObjectId> created_;   // roots, in order
+    std::vector<ObjectId> open_;      // entered and not yet left, the innermost last
 };
 
 } // namespace
@@ -265,14 +279,14 @@ std::vector<ObjectId> SceneLibrary::instantiate(Engine& engine, std::string_view
         throw SceneDataError(sceneFile(scene), "", "a scene name is letters, digits, '_' and '-' only");
     }
     SceneExpander expander(dataDir_);
-    auto objects = expander.expandScene(scene);
-    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); }).run(objects);
+    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); })
+        .run([&](ExpansionSink& sink) { expander.expandScene(scene, sink); });
 }
 
 std::vector<ObjectId> SceneLibrary::instantiate(Engine& engine, const Json& scene, const std::string& file) {
     SceneExpander expander(dataDir_);
-    auto objects = expander.expandJson(scene, file);
-    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); }).run(objects);
+    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); })
+        .run([&](ExpansionSink& sink) { expander.expandJson(scene, file, sink); });
 }
 
 const std::vector<Shape>* SceneLibrary::modelShapes(const std::string& model) {
