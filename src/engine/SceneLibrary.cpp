@@ -289,7 +289,7 @@ std::vector<ObjectId> SceneLibrary::instantiate(Engine& engine, const Json& scen
         .run([&](ExpansionSink& sink) { expander.expandJson(scene, file, sink); });
 }
 
-const std::vector<Shape>* SceneLibrary::modelShapes(const std::string& model) {
+const ShapeList* SceneLibrary::modelShapes(const std::string& model) {
     if (!modelsRead_) readModels();
     auto found = models_.find(model);
     return found == models_.end() ? nullptr : &found->second;
@@ -302,7 +302,7 @@ void SceneLibrary::readModels() {
         if (entry.path().extension() == ".json") files.push_back("models/" + entry.path().filename().string());
     }
     std::sort(files.begin(), files.end());
-    std::map<std::string, std::vector<Shape>, std::less<>> models;
+    std::map<std::string, ShapeList, std::less<>> models;
     for (const auto& name : files) {
         DataFile file = readDataFile(dataDir_, name);
         SceneValue root(file, file.root, "");
