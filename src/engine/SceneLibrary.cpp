@@ -11,7 +11,6 @@
 #include <charconv>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 
 namespace qb {
 namespace {
@@ -27,7 +26,8 @@ std::string sceneFile(std::string_view scene) { return "scenes/" + std::string(s
 
 
 // Object paths of the scene being built, then of the objects kept from earlier scenes. The new
-// objects are indexed by (parent, name), so resolving stays cheap in big scenes.
+// objects are listed as they come and sorted by (parent, name) once all are there, so resolving
+// stays cheap in big scenes.
 class PathResolver : public ReferenceResolver {
 public:
     explicit PathResolver(World& world) : world_(world) {
@@ -39,8 +39,11 @@ public:
     // The name is the object's own, which outlives the build.
     void add(ObjectId id, ObjectId parent, std::string_view name) {
         if (!parent.assigned()) newRoots_.push_back(id);
-        byName_.try_emplace(NameKey{parent.serial, name}, id);   // the first of a name wins
+        named_.push_back({keyOf(parent.serial, name), id});
     }
+    // Every object is there: from now on paths may be resolved. Of those with the same name
+    // under one parent, the first made wins.
+    void seal() { std::stable_sort(named_.begin(), named_.end(), [](const Named& a, const Named& b) { return a.key < b.key; }); }
 
     SceneObject resolve(const std::string& path) const override {
         const std::vector<std::string_view> segments = objectPath::steps(path);
@@ -53,19 +56,25 @@ public:
 private:
     struct NameKey {
         std::uint64_t parent;   // serial; 0 for a root
+        std::size_t hash;       // of the name, so that most comparisons are of numbers
         std::string_view name;
-        bool operator==(const NameKey&) const = default;
+        auto operator<=>(const NameKey&) const = default;
     };
-    struct NameKeyHash {
-        std::size_t operator()(const NameKey& key) const noexcept {
-            return std::hash<std::string_view>{}(key.name) ^ (key.parent * 0x9E3779B97F4A7C15ull);
-        }
+    struct Named {
+        NameKey key;
+        ObjectId id;
     };
+    static NameKey keyOf(std::uint64_t parent, std::string_view name) { return {parent, std::hash<std::string_view>{}(name), name}; }
+
+    ObjectId named(std::uint64_t parent, std::string_view name) const {
+        const NameKey key = keyOf(parent, name);
+        auto found = std::lower_bound(named_.begin(), named_.end(), key, [](const Named& n, const NameKey& k) { return n.key < k; });
+        return found != named_.end() && found->key == key ? found->id : ObjectId{};
+    }
 
     ObjectId firstNewRoot(std::string_view segment) const {
         if (auto index = objectPath::index(segment)) return *index < newRoots_.size() ? newRoots_[*index] : ObjectId{};
-        auto found = byName_.find(NameKey{0, segment});
-        return found == byName_.end() ? ObjectId{} : found->second;
+        return named(0, segment);
     }
 
     ObjectId firstKeptRoot(std::string_view segment) const {
@@ -83,10 +92,7 @@ private:
     ObjectId child(ObjectId parent, std::string_view segment, bool inScene) const {
         const auto& children = world_.get(parent).children;
         if (auto index = objectPath::index(segment)) return *index < children.size() ? children[*index] : ObjectId{};
-        if (inScene) {
-            auto found = byName_.find(NameKey{parent.serial, segment});
-            return found == byName_.end() ? ObjectId{} : found->second;
-        }
+        if (inScene) return named(parent.serial, segment);
         auto found = std::find_if(children.begin(), children.end(), [&](ObjectId c) { return world_.get(c).name == segment; });
         return found == children.end() ? ObjectId{} : *found;
     }
@@ -94,7 +100,7 @@ private:
     World& world_;
     std::vector<ObjectId> keptRoots_;
     std::vector<ObjectId> newRoots_;
-    std::unordered_map<NameKey, ObjectId, NameKeyHash> byName_;
+    std::vector<Named> named_;
 };
 
 // A list codec reports a bad entry as "entry 2: ..."; point the place at that entry instead.
@@ -168,6 +174,7 @@ public:
     std::vector<ObjectId> run(const std::function<void(ExpansionSink&)>& expand) {
         try {
             expand(*this);
+            paths_.seal();
             for (const auto& step : later_) step(paths_);
             for (auto [behaviour, owner] : behaviours_) markEmptyReferences(world_, *behaviour, owner);
         } catch (...) {
