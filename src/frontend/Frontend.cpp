@@ -183,7 +183,7 @@ private:
         return open;
     }
 
-    void draw(const InputRouter& input) {
+    void draw(InputRouter& input) {
         int width = 0, height = 0;
         window_.drawableSize(width, height);
         Letterbox box = Letterbox::fit(width, height);
@@ -205,7 +205,7 @@ private:
             font_->beginFrame();
         }
         if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
-        painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_);
+        painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_, {input.pointer().pressed(), input.pointer().picked()});
         if (input.prompt().shown()) paintQuitPrompt(canvas_, painter_.typeface());
         if (!fontProblem_.empty()) paintNotice(canvas_, painter_.typeface(), fontProblem_);
         if (font_) ui_.upload(*font_);
