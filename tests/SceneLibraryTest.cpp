@@ -3,6 +3,8 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+#include "engine/SceneValue.h"
+
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -590,5 +592,30 @@ TEST_P(SceneLibraryRejects, NamingFilePlaceAndProblemAndLeavesTheWorldAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(SceneLibrary, SceneLibraryRejects, ::testing::ValuesIn(badData()),
                          [](const auto& info) { return info.param.label; });
+
+// Only lists and objects nest: brackets in a text, an escaped quote among them, count for nothing.
+TEST(SceneDataFile, NestingIsCountedInListsAndObjectsAlone) {
+    auto nested = [](int lists) { return std::string(lists, '[') + std::string(lists, ']'); };
+    const std::string inText = "{\"name\": \"" + std::string(300, '[') + "\\\"" + std::string(300, '{') + "\"}";
+    struct Row {
+        std::string label, text;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"200 lists", nested(200), false},
+        {"201 lists", nested(201), true},
+        {"an object around 200 lists", R"({"a": )" + nested(200) + "}", true},
+        {"brackets in a text", inText, false},
+    };
+    for (const Row& row : rows) {
+        try {
+            qb::parseDataFile("models/test.json", row.text);
+            EXPECT_FALSE(row.refused) << row.label;
+        } catch (const qb::SceneDataError& error) {
+            EXPECT_TRUE(row.refused) << row.label << ": " << error.what();
+            EXPECT_THAT(error.what(), HasSubstr("nested more than 200 deep")) << row.label;
+        }
+    }
+}
 
 } // namespace
