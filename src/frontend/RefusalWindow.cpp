@@ -93,7 +93,8 @@ bool endsRefusal(const SDL_Event& event, const Letterbox& box) {
 
 std::string showRefusalWindow(const std::string& title, const std::string& message) {
     GameWindow window;
-    if (auto error = window.open(title.c_str(), 960, 540); !error.empty()) return error;
+    const WindowPlacement placement{.width = 960, .height = 540, .centred = true};
+    if (auto error = window.open(title.c_str(), placement); !error.empty()) return error;
     RefusalPicture picture(window, title, message);
     if (auto error = picture.init(); !error.empty()) return error;
     while (true) {
