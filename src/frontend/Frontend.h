@@ -10,6 +10,8 @@ namespace qb {
 class Engine;
 
 struct FrontendOptions {
+    // The size the window opens at, unless it comes back where the player left it (runs with
+    // `frames` never do, and leave no placement behind); never larger than the display.
     int width = 1280;
     int height = 720;
     std::optional<int> frames;          // stop after this many frames (each a fixed 1/60 s)
@@ -18,6 +20,8 @@ struct FrontendOptions {
     // Game seconds per real second, for test runs; the log then notes each ten seconds of the
     // game's clock, so a test can tell how far the game has got.
     double speed = 1;
+    // The player closes full-screen test ads; else the SDK does, as headless (the built-in player).
+    bool playerClosesAds = true;
 };
 
 // Runs the engine's frames until the window closes or the game quits; the exit status.
