@@ -5,7 +5,6 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_map>
 
 namespace qb {
@@ -67,20 +66,25 @@ CanvasRect aboveBottomBand(const CanvasRect& r, const ObjectRecord& record, cons
     return out;
 }
 
-bool sameRect(const CanvasRect& a, const CanvasRect& b) {
-    return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f && std::abs(a.width - b.width) < 0.5f && std::abs(a.height - b.height) < 0.5f;
+// A child across the middle of an image, with a text (a price on its tag, a balance in its bar),
+// shares the image as a text of the image's own would.
+bool acrossTheMiddle(const CanvasRect& child, const CanvasRect& r) {
+    return child.contains(r.center()) && child.width >= r.width / 2;
 }
 
-// A child that fills an image with its text (a price on its tag) shares the image as a text of
-// its own would.
 bool filledWithText(const ObjectRecord& record, const CanvasRect& r, const World& world, const std::unordered_map<ObjectId, CanvasRect>& shown) {
     for (ObjectId child : record.children) {
         auto it = shown.find(child);
-        if (it == shown.end() || !sameRect(it->second, r)) continue;
+        if (it == shown.end() || !acrossTheMiddle(it->second, r)) continue;
         const Text* text = find<Text>(world.get(child));
         if (text && !text->text.empty()) return true;
     }
     return false;
+}
+
+CanvasRect across(const CanvasRect& area, const CanvasRect& shared) {
+    const float left = std::max(area.x, shared.x), end = std::min(right(area), right(shared));
+    return {left, area.y, std::max(0.0f, end - left), area.height};
 }
 
 } // namespace
@@ -124,8 +128,8 @@ std::vector<ElementLayout> layoutElements(const World& world, const std::vector<
             CanvasRect area = shaped && e.image->shape != Image::Shape::Circle ? insetFor(e.image->shape, areas.text)
                               : shaped && !hasIcon                           ? insetFor(e.image->shape, areas.text)
                                                                              : areas.text;
-            if (auto shared = sharedText.find(record.parent); shared != sharedText.end() && sameRect(e.rect, parent->second)) {
-                area = shared->second;
+            if (auto shared = sharedText.find(record.parent); shared != sharedText.end() && acrossTheMiddle(e.rect, parent->second)) {
+                area = across(area, shared->second);
             }
             e.textArea = area;
             e.block = layoutText(face, e.text->text, e.text->size, e.text->align, area);
