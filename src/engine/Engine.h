@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -53,6 +54,8 @@ struct EngineOptions {
     std::filesystem::path userDir;       // the player's data folder (preference store)
     bool echoLog = true;                 // also write log lines to stderr
     int backgroundLoadFrames = 3;        // frames a background scene load takes
+    // Tests: true makes the preference store's commit fail at that key's row.
+    std::function<bool(std::string_view key)> prefsFaultBeforeRow;
 };
 
 class Engine {

@@ -145,9 +145,16 @@ void PreferenceStore::flush() {
     wake_.notify_one();
 }
 
+bool PreferenceStore::waitSaved(std::chrono::steady_clock::duration limit) {
+    std::unique_lock lock(mutex_);
+    return attempted_.wait_for(lock, limit, [&] { return settled(); });
+}
+
+bool PreferenceStore::settled() const { return queue_.empty() && !attempting_ && !failing_ && loaded_ && writable_; }
+
 void PreferenceStore::waitIdle() {
     std::unique_lock lock(mutex_);
-    if (queue_.empty() && !attempting_ && !failing_ && loaded_ && writable_) return;
+    if (settled()) return;
     const std::uint64_t ticket = ++requested_;
     wake_.notify_one();
     attempted_.wait(lock, [&] { return finished_ >= ticket; });

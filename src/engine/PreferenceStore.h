@@ -20,6 +20,7 @@
 
 #include "engine/PreferenceFile.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -60,12 +61,16 @@ public:
     void deleteKey(std::string_view key);                  // for the automation driver
     void flush();     // asks the store's thread to try what is waiting now; does not wait
     void waitIdle();  // until every change so far is written or its latest try failed
+    // Tests: until every change so far is in the file, asking for no attempt, so only the
+    // store's own retries can get it there; false when `limit` passes first.
+    bool waitSaved(std::chrono::steady_clock::duration limit);
     bool persistent() const;  // whether changes can reach the file right now
     bool loaded() const;      // whether the file's values have been read
     const std::filesystem::path& path() const;
 
 private:
     void change(PreferenceChanges changes);
+    bool settled() const;   // everything in the file; under the mutex
     void run();
     void attempt();
     void reopen();
