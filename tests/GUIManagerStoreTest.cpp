@@ -125,12 +125,12 @@ TEST_F(GUIManagerStoreTest, TheFirstRunRewardIsOfferedUntilTakenThenNeverAgain) 
 
 // The store fails between the coins and the mark: the reward is paid and marked, or neither.
 TEST_F(GUIManagerStoreTest, AFirstRunRewardCutShortBetweenItsWritesIsOfferedAgainUnpaid) {
-    prefsFault = [](std::string_view key) { return key == PrefKeys::PanelShown; };
+    prefsOptions = {.faultBeforeRow = [](std::string_view key) { return key == PrefKeys::PanelShown; }, .oneChangePerCommit = true};
     startEngine(QB_SOURCE_DATA_DIR);
     startMenu();
     press("StartRewardPanel/Card/Collect");
     EXPECT_EQ(pref(PrefKeys::coin_collect), 200) << "the run sees its reward";
-    prefsFault = {};
+    prefsOptions = {};
     startEngine(QB_SOURCE_DATA_DIR);
     startMenu();
     EXPECT_EQ(pref(PrefKeys::coin_collect), 0);

@@ -33,7 +33,7 @@ Engine::Engine(const ClassRegistry& classes, EngineOptions options)
     settings_ = std::make_unique<SettingsStore>(settingsFile, log_);
     prefs_ = std::make_unique<PreferenceStore>(
         options_.userDir / "prefs.db", [this](LogLevel level, const std::string& text) { log_.write(level, text); },
-        PreferenceStoreOptions{.faultBeforeRow = options_.prefsFaultBeforeRow});
+        options_.prefs);
     scenes_ = std::make_unique<SceneLibrary>(options_.dataDir, classes_);
 }
 

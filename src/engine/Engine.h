@@ -6,6 +6,7 @@
 #include "engine/AppState.h"
 #include "engine/LogBuffer.h"
 #include "engine/PlaybackQueue.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Scheduler.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
@@ -19,14 +20,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
 namespace qb {
 
-class PreferenceStore;
 class SettingsStore;
 class SceneLibrary;
 
@@ -54,8 +53,7 @@ struct EngineOptions {
     std::filesystem::path userDir;       // the player's data folder (preference store)
     bool echoLog = true;                 // also write log lines to stderr
     int backgroundLoadFrames = 3;        // frames a background scene load takes
-    // Tests: true makes the preference store's commit fail at that key's row.
-    std::function<bool(std::string_view key)> prefsFaultBeforeRow;
+    PreferenceStoreOptions prefs;        // tests: faults and commit sizes
 };
 
 class Engine {

@@ -40,6 +40,9 @@ using LogSink = std::function<void(LogLevel, const std::string&)>;
 
 struct PreferenceStoreOptions {
     PreferenceFile::FaultBeforeRow faultBeforeRow;   // tests: make a row of a commit fail
+    // Tests: each change its own commit, as when the store's thread keeps up with every call;
+    // otherwise what waits is committed together.
+    bool oneChangePerCommit = false;
 };
 
 class PreferenceStore {
@@ -86,6 +89,7 @@ private:
     std::condition_variable attempted_;    // waitIdle: an attempt finished
     PreferenceValues values_;              // what the game sees
     std::vector<PreferenceChanges> queue_; // changes the thread has not taken yet
+    const bool oneChangePerCommit_;
     std::uint64_t requested_ = 0;          // attempts asked for by flush/waitIdle
     std::uint64_t finished_ = 0;           // the latest request an attempt has served
     bool stopping_ = false;

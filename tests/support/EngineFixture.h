@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <memory>
 
 class EngineFixture : public ::testing::Test {
@@ -24,7 +23,7 @@ protected:
         options.settingsFile = std::move(settingsFile);
         options.userDir = userDir.path();
         options.echoLog = false;
-        options.prefsFaultBeforeRow = prefsFault;
+        options.prefs = prefsOptions;
         engine = std::make_unique<qb::Engine>(classes, options);
     }
     // Starts over `dataDir` with the build's settings file, `overrides` merged in ("group": {...}).
@@ -54,8 +53,7 @@ protected:
     bool logged(qb::LogLevel level, std::string_view fragment) const { return engine->log().contains(level, fragment); }
 
     qb::ClassRegistry classes;
-    // Given to the next start: true makes the store's commit fail at that key's row.
-    std::function<bool(std::string_view key)> prefsFault;
+    qb::PreferenceStoreOptions prefsOptions;   // given to the next start
     TempDir userDir;
     TempDir settingsDir;
     std::unique_ptr<qb::Engine> engine;
