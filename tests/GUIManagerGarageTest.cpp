@@ -116,6 +116,7 @@ TEST_F(GUIManagerGarageTest, APurchaseCutShortBetweenItsWritesStoresNeitherHalf)
     browseTo(2);
     press("TractorPanel/Buy");
     EXPECT_EQ(pref(PrefKeys::coin_collect), 0) << "the run sees its purchase";
+    engine->prefs().waitIdle();   // each change tried on its own, before the run ends
     prefsOptions = {};
     startEngine(QB_SOURCE_DATA_DIR);   // the next run reads what reached the disk
     EXPECT_EQ(pref(PrefKeys::coin_collect), 5500);

@@ -130,6 +130,7 @@ TEST_F(GUIManagerStoreTest, AFirstRunRewardCutShortBetweenItsWritesIsOfferedAgai
     startMenu();
     press("StartRewardPanel/Card/Collect");
     EXPECT_EQ(pref(PrefKeys::coin_collect), 200) << "the run sees its reward";
+    engine->prefs().waitIdle();   // each change tried on its own, before the run ends
     prefsOptions = {};
     startEngine(QB_SOURCE_DATA_DIR);
     startMenu();
