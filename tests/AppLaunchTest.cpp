@@ -2,6 +2,7 @@
 // and a file-size limit that fails writes instead of ending the game.
 #include "engine/PlayerFolderLock.h"
 #include "support/DriverProcess.h"
+#include "support/GameCommand.h"
 #include "support/VirtualDisplay.h"
 
 #include <gmock/gmock.h>
@@ -29,11 +30,12 @@ struct Outcome {
 Outcome runGame(const std::filesystem::path& userDir, const std::string& input, const char* mode) {
     TempDir scratch;
     std::ofstream(scratch.path() / "input.txt") << input;
-    const std::string command = "'" + std::string(QB_BINARY) + "' --headless " + std::string(mode) + " --data '" +
-                                kData.string() + "' --data-dir '" + userDir.string() + "' < '" +
-                                (scratch.path() / "input.txt").string() + "' > /dev/null 2> '" +
-                                (scratch.path() / "stderr.txt").string() + "'";
-    const int status = std::system(command.c_str());
+    const int status = GameCommand{.arguments = std::string("--headless ").append(mode),
+                                   .data = kData,
+                                   .userDir = userDir,
+                                   .input = scratch.path() / "input.txt",
+                                   .err = scratch.path() / "stderr.txt"}
+                           .run();
     std::stringstream errors;
     errors << std::ifstream(scratch.path() / "stderr.txt").rdbuf();
     return {status, errors.str()};
