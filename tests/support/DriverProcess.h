@@ -22,8 +22,8 @@ public:
     // `fileSizeLimit`: the largest file the game may write, in bytes (RLIMIT_FSIZE).
     DriverProcess(const std::filesystem::path& dataDir, const std::filesystem::path& userDir,
                   std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+        // Closed on exec, so no other program a test starts holds the game's input open.
         int toGame[2], fromGame[2];
-        // Close-on-exec, so no other child of the test keeps the game's input open after it.
         if (::pipe2(toGame, O_CLOEXEC) != 0 || ::pipe2(fromGame, O_CLOEXEC) != 0) throw std::runtime_error("no pipes");
         pid_ = ::fork();
         if (pid_ == 0) {
