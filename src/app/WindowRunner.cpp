@@ -54,17 +54,19 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     return status != 0 ? status : player.exitStatus();
 }
 
-// A window of the game's own rather than the system's message box: that one depends on a dialog
-// program or X fonts being there, looks like nothing else in the game, and on X11 is shown from a
-// forked child that can outlive a killed game. Without a display there is only stderr, which
-// has the text.
+// A window of the game's own, in its look, which any display can show; the system's message box
+// only where that window cannot open. Without a display there is only stderr, which has the text.
 void showRefusal(const std::string& message) {
+    constexpr const char* kTitle = "Quellbrook cannot start";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "quellbrook: no display to show it on: %s\n", SDL_GetError());
         return;
     }
-    if (auto error = showRefusalWindow("Quellbrook cannot start", message); !error.empty())
-        std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+    if (auto error = showRefusalWindow(kTitle, message); !error.empty()) {
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), nullptr) != 0) {
+            std::fprintf(stderr, "quellbrook: %s; no message box either: %s\n", error.c_str(), SDL_GetError());
+        }
+    }
     SDL_Quit();
 }
 
