@@ -1,6 +1,8 @@
 // The front end's work per frame on a field level's worth of objects, without a GPU: gathering
 // the shapes to draw (with culling), baking them into one vertex list, and playing the sounds
 // that started.
+#include "BenchEngine.h"
+
 #include "frontend/Mixer.h"
 #include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
@@ -32,12 +34,7 @@ struct FieldScene {
     std::unique_ptr<qb::Engine> engine;
 
     explicit FieldScene(int patches) {
-        auto dir = std::filesystem::temp_directory_path() / "qb-bench-frontend";
-        qb::EngineOptions options;
-        options.dataDir = dir;
-        options.userDir = dir;
-        options.echoLog = false;
-        engine = std::make_unique<qb::Engine>(classes, options);
+        engine = startBenchEngine(classes, std::filesystem::temp_directory_path() / "qb-bench-frontend", "qb-bench-frontend");
         qb::World& world = engine->world();
         qb::ObjectId camera = world.create("MainCamera");
         world.setLocalPosition(camera, {-5, 6, -12});
