@@ -1,5 +1,6 @@
 // The game binary's command line, as a person types it: the built-in player's options and
 // the mistakes it refuses before anything starts.
+#include "support/GameCommand.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -22,9 +23,7 @@ struct Launched {
 Launched launch(const std::string& arguments, const std::filesystem::path& userDir) {
     TempDir scratch;
     const auto out = scratch.path() / "out.txt", err = scratch.path() / "err.txt";
-    const std::string line = "'" + std::string(QB_BINARY) + "' " + arguments + " --data '" + QB_SOURCE_DATA_DIR + "' --data-dir '" +
-                             userDir.string() + "' > '" + out.string() + "' 2> '" + err.string() + "' < /dev/null";
-    const int raw = std::system(line.c_str());
+    const int raw = GameCommand{.arguments = arguments, .userDir = userDir, .out = out, .err = err}.run();
     Launched run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::stringstream o, e;
