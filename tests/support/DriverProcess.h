@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,8 +22,9 @@ public:
     // `fileSizeLimit`: the largest file the game may write, in bytes (RLIMIT_FSIZE).
     DriverProcess(const std::filesystem::path& dataDir, const std::filesystem::path& userDir,
                   std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+        // Closed on exec, so no other program a test starts holds the game's input open.
         int toGame[2], fromGame[2];
-        if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) throw std::runtime_error("no pipes");
+        if (::pipe2(toGame, O_CLOEXEC) != 0 || ::pipe2(fromGame, O_CLOEXEC) != 0) throw std::runtime_error("no pipes");
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(toGame[0], STDIN_FILENO);
