@@ -46,8 +46,9 @@ struct FieldScene {
             qb::ObjectId patch = world.create("Patch", row);
             world.setLocalPosition(patch, {static_cast<float>(i % 100) * 1.5f, 0, static_cast<float>(i / 100) * 1.5f});
             auto& look = qb::SceneObject(patch).add<qb::Look>();
-            look.shapes.push_back(shape(qb::Shape::Kind::Plane, {1.4f, 1, 1.4f}));
-            if (i % 4 == 0) look.shapes.push_back(shape(qb::Shape::Kind::Box, {0.3f, 0.6f, 0.3f}));
+            std::vector<qb::Shape> shapes{shape(qb::Shape::Kind::Plane, {1.4f, 1, 1.4f})};
+            if (i % 4 == 0) shapes.push_back(shape(qb::Shape::Kind::Box, {0.3f, 0.6f, 0.3f}));
+            look.shapes = std::move(shapes);
             if (i % 50 == 0) qb::SceneObject(patch).add<qb::AudioSource>();
         }
     }
