@@ -85,6 +85,8 @@ public:
         if (auto error = window_.open("Quellbrook", options_.width, options_.height); !error.empty()) return fail(error);
         if (auto error = scene_.init(); !error.empty()) return fail(error);
         if (auto error = ui_.init(); !error.empty()) return fail(error);
+        // A paced window's frames wait for the test, never for the display.
+        if (options_.pace) window_.stopVsync();
         Log::info("Window open: {0}{1}", window_.renderer(), window_.vsync() ? ", vsync" : "");
         audio_.open();
         ListeningToPlayback listening(engine_.playback());
@@ -100,7 +102,7 @@ private:
     }
 
     int loop(InputRouter& input) {
-        const bool fixedSteps = options_.frames.has_value();
+        const bool fixedSteps = options_.frames.has_value() || options_.pace;
         const double pace = 1.0 / window_.refreshRate();
         Clock clock;
         double last = clock.seconds(), busy = 0;
@@ -112,9 +114,17 @@ private:
             Stopwatch watch(clock);
             if (!pumpEvents(input)) break;
             input.feedDriving();
-            double step = fixedSteps ? kMaxStep : std::clamp(frameStart - last, 0.0, kMaxStep);
+            double step = (fixedSteps ? kMaxStep : std::clamp(frameStart - last, 0.0, kMaxStep)) * options_.speed;
             last = frameStart;
-            engine_.runFrame(step * options_.speed);
+            std::filesystem::path picture;
+            if (options_.pace) {
+                const FramePace asked = options_.pace();
+                if (asked.next == FramePace::Next::Quit) break;
+                if (asked.next == FramePace::Next::ReadInput) continue;
+                step = asked.step;
+                picture = asked.picture;
+            }
+            engine_.runFrame(step);
             if (options_.speed != 1) noteClock();
             cost.engine = watch.lap();
             sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
@@ -124,12 +134,13 @@ private:
             cost.effects = watch.lap();
             if (engine_.app().quitRequested) break;
             draw(input);
+            if (!picture.empty()) saveScreenshot(picture);
             cost.drawing = watch.lap();
             busy += cost.work();
             ++frames;
             if (options_.frames && frames >= *options_.frames) {
                 stats_.add(scene, cost);
-                if (!options_.screenshot.empty() && !saveScreenshot()) return 1;
+                if (!options_.screenshot.empty() && !saveScreenshot(options_.screenshot)) return 1;
                 break;
             }
             window_.swap();
@@ -198,16 +209,16 @@ private:
         return true;
     }
 
-    bool saveScreenshot() {
+    bool saveScreenshot(const std::filesystem::path& file) {
         int width = 0, height = 0;
         window_.drawableSize(width, height);
-        std::string error = writePng(options_.screenshot, width, height, window_.readPixels(width, height));
+        std::string error = writePng(file, width, height, window_.readPixels(width, height));
         if (!error.empty()) {
             std::fprintf(stderr, "quellbrook: screenshot: %s\n", error.c_str());
             return false;
         }
         Log::info("Screenshot of frame {0} in {1} ({2} shapes drawn, {3} culled)", engine_.frame(),
-                  options_.screenshot.string(), frame_.drawn(), frame_.culled);
+                  file.string(), frame_.drawn(), frame_.culled);
         return true;
     }
 

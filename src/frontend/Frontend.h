@@ -3,11 +3,20 @@
 // draws and plays what the engine holds and feeds the player's input into it; the game itself
 // runs exactly as it does headless.
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace qb {
 
 class Engine;
+
+// What a paced window does next.
+struct FramePace {
+    enum class Next { Frame, ReadInput, Quit };
+    Next next = Next::Frame;
+    double step = 1.0 / 60;   // with Frame: the engine's step (real seconds, any speed-up in it)
+    std::filesystem::path picture = {};   // with Frame: where to save the frame as drawn, if anywhere
+};
 
 struct FrontendOptions {
     int width = 1280;
@@ -18,6 +27,10 @@ struct FrontendOptions {
     // Game seconds per real second, for test runs; the log then notes each ten seconds of the
     // game's clock, so a test can tell how far the game has got.
     double speed = 1;
+    // A test's hand on the frames: asked before each frame, once the input is read. Frames then
+    // run only as it says, each as long as it says and as fast as they draw; ReadInput reads the
+    // input again without one.
+    std::function<FramePace()> pace = nullptr;
 };
 
 // Runs the engine's frames until the window closes or the game quits; the exit status.

@@ -52,6 +52,10 @@ std::string GameWindow::open(const char* title, int width, int height) {
     return {};
 }
 
+void GameWindow::stopVsync() {
+    if (SDL_GL_SetSwapInterval(0) == 0) vsync_ = false;
+}
+
 void GameWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
 void GameWindow::windowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
