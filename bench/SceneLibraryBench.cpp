@@ -1,12 +1,15 @@
-// Loading a field scene the size of the game's: a 100 x 200 grid of patches from a template,
-// each with a model look, a trigger box and a behaviour whose fields point at other objects.
+// Loading a field scene the size of the game's (a 100 x 200 grid of patches from a template,
+// each with a model look, a trigger box and a behaviour whose fields point at other objects), and
+// reading a model file far past the shape cap.
 #include "engine/Engine.h"
 #include "engine/SceneLibrary.h"
+#include "engine/SceneValue.h"
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -78,5 +81,18 @@ void BM_LoadTwentyThousandPatches(benchmark::State& state) {
     state.counters["objects"] = 20003;
 }
 BENCHMARK(BM_LoadTwentyThousandPatches)->Unit(benchmark::kMillisecond);
+
+// A model file far over the shape cap: reading it stays linear in its length, so the cap refuses
+// it in a moment whatever its size.
+void BM_ParseAModelFileOfManyShapes(benchmark::State& state) {
+    std::string text = R"({"models": {"huge": {"shapes": [)";
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        text += std::string(i ? "," : "") + R"({"kind": "box", "size": [1, 1, 1], "offset": [0, 0, 0], "color": "#cc2200"})";
+    }
+    text += "]}}}";
+    for (auto _ : state) benchmark::DoNotOptimize(qb::parseDataFile("models/huge.json", text));
+    state.counters["shapes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ParseAModelFileOfManyShapes)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -47,9 +47,10 @@ target_link_libraries(qb_autoplay PUBLIC qb_engine qb_sdk)
 # The window front end: SDL2 and OpenGL, linked only into the game binary and the tests.
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED)
+find_package(Freetype REQUIRED)
 file(GLOB QB_FRONTEND_SOURCES CONFIGURE_DEPENDS src/frontend/*.cpp)
 add_library(qb_frontend STATIC ${QB_FRONTEND_SOURCES})
-target_link_libraries(qb_frontend PUBLIC qb_engine qb_sdk SDL2::SDL2 OpenGL::GL)
+target_link_libraries(qb_frontend PUBLIC qb_engine qb_sdk SDL2::SDL2 OpenGL::GL Freetype::Freetype)
 
 file(GLOB QB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 add_executable(quellbrook src/main.cpp ${QB_APP_SOURCES})

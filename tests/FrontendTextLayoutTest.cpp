@@ -1,5 +1,6 @@
 // The built-in pixel font and how texts are laid out in their rectangles.
 #include "frontend/PixelFont.h"
+#include "frontend/PixelTypeface.h"
 #include "frontend/TextLayout.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,23 @@ using qb::Text;
 
 namespace {
 
+qb::PixelTypeface pixelFont;
+
+qb::TextBlock layout(std::string_view text, float size, Text::Align align, const CanvasRect& area) {
+    return qb::layoutText(pixelFont, text, size, align, area);
+}
+
+std::vector<CanvasRect> pixels(const qb::TextBlock& block) {
+    std::vector<CanvasRect> out;
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        for (const CanvasRect& run : qb::PixelTypeface::runs(block.lines[i], block.origins[i], block.size)) out.push_back(run);
+    }
+    return out;
+}
+
 CanvasRect bounds(const qb::TextBlock& block) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const CanvasRect& p : block.pixels) {
+    for (const CanvasRect& p : pixels(block)) {
         x0 = std::min(x0, p.x);
         y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x + p.width);
@@ -60,9 +75,9 @@ TEST(TextLayoutPlace, ALineIsCentredAndAlignedAsTheTextAsks) {
     // "Play" at size 50: a pixel of 5, four characters 23 pixels wide, so 115 across.
     for (const Row& row : {Row{Text::Align::Left, 100}, Row{Text::Align::Center, 100 + (600 - 115) / 2.0f},
                            Row{Text::Align::Right, 700 - 115}}) {
-        qb::TextBlock block = qb::layoutText("Play", 50, row.align, area);
+        qb::TextBlock block = layout("Play", 50, row.align, area);
         CanvasRect box = bounds(block);
-        EXPECT_FLOAT_EQ(block.unit, 5);
+        EXPECT_FLOAT_EQ(block.size / 10, 5);
         EXPECT_FLOAT_EQ(box.x, row.left);
         EXPECT_FLOAT_EQ(box.width, 115);
         EXPECT_FLOAT_EQ(box.y, 200 + (100 - 35) / 2.0f) << "capitals centred in the height";
@@ -71,17 +86,17 @@ TEST(TextLayoutPlace, ALineIsCentredAndAlignedAsTheTextAsks) {
 
 TEST(TextLayoutPlace, LongTextsWrapAtSpacesAndShrinkUntilTheyFit) {
     const CanvasRect narrow{0, 0, 300, 200};
-    qb::TextBlock wrapped = qb::layoutText("Not enough coins", 40, Text::Align::Center, narrow);
+    qb::TextBlock wrapped = layout("Not enough coins", 40, Text::Align::Center, narrow);
     EXPECT_EQ(wrapped.lines, (std::vector<std::string>{"Not enough", "coins"}));
-    EXPECT_FLOAT_EQ(wrapped.unit, 4) << "wrapping alone made it fit";
+    EXPECT_FLOAT_EQ(wrapped.size / 10, 4) << "wrapping alone made it fit";
     EXPECT_TRUE(inside(bounds(wrapped), narrow));
 
     const CanvasRect tight{0, 0, 130, 40};
-    qb::TextBlock shrunk = qb::layoutText("Settings", 30, Text::Align::Center, tight);
-    EXPECT_LT(shrunk.unit, 3);
+    qb::TextBlock shrunk = layout("Settings", 30, Text::Align::Center, tight);
+    EXPECT_LT(shrunk.size / 10, 3);
     EXPECT_TRUE(inside(bounds(shrunk), tight));
 
-    qb::TextBlock lines = qb::layoutText("Level\nDone", 60, Text::Align::Left, {0, 0, 1000, 500});
+    qb::TextBlock lines = layout("Level\nDone", 60, Text::Align::Left, {0, 0, 1000, 500});
     EXPECT_EQ(lines.lines, (std::vector<std::string>{"Level", "Done"}));
     EXPECT_FLOAT_EQ(bounds(lines).height, (10 + 7) * 6.0f) << "two lines a line-advance apart";
 }
@@ -89,21 +104,21 @@ TEST(TextLayoutPlace, LongTextsWrapAtSpacesAndShrinkUntilTheyFit) {
 TEST(TextLayoutPlace, NothingToDrawGivesNoPixelsWhateverTheNumbers) {
     const CanvasRect area{0, 0, 100, 100};
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_TRUE(qb::layoutText("", 30, Text::Align::Center, area).pixels.empty());
-    EXPECT_TRUE(qb::layoutText("   ", 30, Text::Align::Center, area).pixels.empty());
+    EXPECT_TRUE(pixels(layout("", 30, Text::Align::Center, area)).empty());
+    EXPECT_TRUE(pixels(layout("   ", 30, Text::Align::Center, area)).empty());
     for (float size : {0.0f, -12.0f, nan, std::numeric_limits<float>::infinity()}) {
-        EXPECT_TRUE(qb::layoutText("Hi", size, Text::Align::Center, area).pixels.empty()) << size;
+        EXPECT_TRUE(pixels(layout("Hi", size, Text::Align::Center, area)).empty()) << size;
     }
-    EXPECT_TRUE(qb::layoutText("Hi", 30, Text::Align::Center, {0, 0, 0, 100}).pixels.empty());
-    EXPECT_TRUE(qb::layoutText("Hi", 30, Text::Align::Center, {0, 0, 100, -5}).pixels.empty());
+    EXPECT_TRUE(pixels(layout("Hi", 30, Text::Align::Center, {0, 0, 0, 100})).empty());
+    EXPECT_TRUE(pixels(layout("Hi", 30, Text::Align::Center, {0, 0, 100, -5})).empty());
 }
 
 TEST(TextLayoutPlace, LitPixelsOfARowJoinIntoOneRun) {
     // 'T' is a full top bar and a stem: one run for the bar, one per row of the stem.
-    qb::TextBlock block = qb::layoutText("T", 10, Text::Align::Left, {0, 0, 100, 100});
-    ASSERT_EQ(block.pixels.size(), 7u);
-    EXPECT_FLOAT_EQ(block.pixels[0].width, 5);
-    for (std::size_t i = 1; i < 7; ++i) EXPECT_FLOAT_EQ(block.pixels[i].width, 1);
+    auto runs = pixels(layout("T", 10, Text::Align::Left, {0, 0, 100, 100}));
+    ASSERT_EQ(runs.size(), 7u);
+    EXPECT_FLOAT_EQ(runs[0].width, 5);
+    for (std::size_t i = 1; i < 7; ++i) EXPECT_FLOAT_EQ(runs[i].width, 1);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+#include "engine/SceneValue.h"
+
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -41,6 +43,9 @@ public:
     void Harvest() {}
     void Plant(int /*row*/) {}
     void Rest() {}
+    void Walk() { target.setActive(true); }
+    void ReadSign() { title = label->text; }
+    void WalkTo(int stop) { route[stop].setActive(true); }
 
     static void reflect(qb::ClassBuilder<Farmer>& c) {
         c.field("level", &Farmer::level);
@@ -55,6 +60,9 @@ public:
         c.operation("Harvest", &Farmer::Harvest);
         c.operation("Plant", &Farmer::Plant);
         c.operation("Rest", &Farmer::Rest, {.isPublic = false});
+        c.operation("Walk", &Farmer::Walk);
+        c.operation("ReadSign", &Farmer::ReadSign);
+        c.operation("WalkTo", &Farmer::WalkTo);
     }
 };
 
@@ -385,6 +393,33 @@ TEST_F(SceneLibraryTest, ReferencesPointForwardByNameOrIndexAndTheFirstOfANameWi
     EXPECT_EQ(engine->world().count(), count);
 }
 
+TEST_F(SceneLibraryTest, AReferenceTheSceneLeavesEmptyNamesItsFieldAndObjectWhenUsed) {
+    loadJson(Json::parse(R"({"objects": [{"name": "Farm", "children": [
+      {"name": "Barn", "behaviours": [{"class": "Farmer", "fields": {"route": ["Farm", null], "target": null}}]}]}]})"));
+    auto& farmer = at("Farm/Barn").get<Farmer>();
+    EXPECT_FALSE(farmer.target.id().assigned());
+    EXPECT_EQ(farmer.target, SceneObject()) << "an empty field is still an unassigned reference";
+    struct Row {
+        const char* op;
+        int arg;
+        std::string field;
+    };
+    const Row rows[] = {{"Walk", 0, "Farmer.target"}, {"ReadSign", 0, "Farmer.label"}, {"WalkTo", 1, "Farmer.route[1]"}};
+    for (const Row& row : rows) {
+        engine->invoke(farmer, *farmer.classInfo().operation(row.op), row.arg);
+        EXPECT_TRUE(logged(qb::LogLevel::Error, std::string("Farmer.") + row.op + ": the reference is not assigned: the scene leaves " +
+                                                    row.field + " on 'Farm/Barn' empty"))
+            << row.op;
+    }
+    engine->invoke(farmer, *farmer.classInfo().operation("WalkTo"), 0);
+    EXPECT_TRUE(at("Farm").activeSelf()) << "an assigned entry beside the empty one works";
+
+    // A reference made empty in code says no more than that.
+    farmer.target = SceneObject();
+    engine->invoke(farmer, *farmer.classInfo().operation("Walk"));
+    EXPECT_EQ(engine->log().lines().back().text, "Farmer.Walk: the reference is not assigned");
+}
+
 TEST_F(SceneLibraryTest, NewSceneObjectsComeBeforeKeptOnesOfTheSameName) {
     engine->scenes().instantiate(*engine, "Splash");
     instantiate(R"({"objects": [
@@ -590,5 +625,30 @@ TEST_P(SceneLibraryRejects, NamingFilePlaceAndProblemAndLeavesTheWorldAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(SceneLibrary, SceneLibraryRejects, ::testing::ValuesIn(badData()),
                          [](const auto& info) { return info.param.label; });
+
+// Only lists and objects nest: brackets in a text, an escaped quote among them, count for nothing.
+TEST(SceneDataFile, NestingIsCountedInListsAndObjectsAlone) {
+    auto nested = [](int lists) { return std::string(lists, '[') + std::string(lists, ']'); };
+    const std::string inText = "{\"name\": \"" + std::string(300, '[') + "\\\"" + std::string(300, '{') + "\"}";
+    struct Row {
+        std::string label, text;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"200 lists", nested(200), false},
+        {"201 lists", nested(201), true},
+        {"an object around 200 lists", R"({"a": )" + nested(200) + "}", true},
+        {"brackets in a text", inText, false},
+    };
+    for (const Row& row : rows) {
+        try {
+            qb::parseDataFile("models/test.json", row.text);
+            EXPECT_FALSE(row.refused) << row.label;
+        } catch (const qb::SceneDataError& error) {
+            EXPECT_TRUE(row.refused) << row.label << ": " << error.what();
+            EXPECT_THAT(error.what(), HasSubstr("nested more than 200 deep")) << row.label;
+        }
+    }
+}
 
 } // namespace

@@ -58,8 +58,12 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     return status != 0 ? status : player.exitStatus();
 }
 
+// The box needs the video system; without a display it gives up quietly (stderr has the text).
 void showRefusal(const std::string& message) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quellbrook cannot start", message.c_str(), nullptr);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quellbrook cannot start", message.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "quellbrook: no message box: %s\n", SDL_GetError());
+    SDL_Quit();
 }
 
 } // namespace qb

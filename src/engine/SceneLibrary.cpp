@@ -125,6 +125,29 @@ void assignFields(Behaviour& behaviour, const SceneValue& fields, const Referenc
     });
 }
 
+// A reference left empty remembers where it sits, so that using it names its field and object.
+void markIfEmpty(World& world, const FieldType& type, void* value, ObjectId owner, const std::string& name) {
+    switch (type.kind) {
+    case FieldKind::Object:
+        if (!static_cast<SceneObject*>(value)->id().assigned()) *static_cast<SceneObject*>(value) = SceneObject(world.markEmptyField(owner, name));
+        return;
+    case FieldKind::Component:
+        if (!type.object(value).id().assigned()) type.setObject(value, SceneObject(world.markEmptyField(owner, name)));
+        return;
+    case FieldKind::List:
+        for (std::size_t i = 0; i < type.size(value); ++i) {
+            markIfEmpty(world, *type.entry, type.mutableAt(value, i), owner, name + "[" + std::to_string(i) + "]");
+        }
+        return;
+    default: return;
+    }
+}
+
+void markEmptyReferences(World& world, Behaviour& behaviour, ObjectId owner) {
+    const ClassInfo& info = behaviour.classInfo();
+    for (const FieldInfo& field : info.fields) markIfEmpty(world, *field.type, field.address(behaviour), owner, info.name + "." + field.name);
+}
+
 // One scene going into the world. Either all of it arrives, or none of it.
 class SceneBuild {
 public:
@@ -136,6 +159,7 @@ public:
         try {
             for (const ExpandedObject& root : roots) create(root, {});
             for (const auto& step : later_) step(paths_);
+            for (auto [behaviour, owner] : behaviours_) markEmptyReferences(world_, *behaviour, owner);
         } catch (...) {
             world_.destroyNow(created_);
             throw;
@@ -185,6 +209,7 @@ private:
         std::string name = className.text();
         if (!classes_.find(name)) className.fail("unknown behaviour class '" + name + "'");
         Behaviour& behaviour = engine_.addBehaviour(id, name);
+        behaviours_.emplace_back(&behaviour, id);
         if (auto enabled = entry.find("enabled")) behaviour.setEnabled(enabled->flag());
         if (auto fields = entry.find("fields")) {
             fields->requireObject();
@@ -198,6 +223,7 @@ private:
     ComponentData components_;
     PathResolver paths_;
     std::vector<ComponentData::LateStep> later_;
+    std::vector<std::pair<Behaviour*, ObjectId>> behaviours_;
     std::vector<ObjectId> created_;   // roots, in order
 };
 

@@ -17,7 +17,29 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 constexpr int kMaxJsonDepth = 200;
 
-struct TooDeep {};
+// The deepest nesting of lists and objects in `text`, counted only up to `limit + 1`. Exact for
+// well-formed JSON; the parser refuses anything else in its own words.
+int nestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size() && deepest <= limit; ++at) {
+        const char c = text[at];
+        if (inString) {
+            if (c == '\\') {
+                ++at;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 // JSON pointer escaping of one key.
 std::string escapeKey(std::string_view key) {
@@ -92,15 +114,13 @@ DataFile readDataFile(const std::filesystem::path& dataDir, std::string name) {
 
 DataFile parseDataFile(std::string name, std::string_view text) {
     if (text.size() > kMaxFileBytes) throw SceneDataError(name, "", "the file is too big to read");
-    auto limitDepth = [](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxJsonDepth) throw TooDeep{};
-        return true;
-    };
-    try {
-        Json root = Json::parse(text, limitDepth);
-        return DataFile{std::move(name), std::move(root)};
-    } catch (const TooDeep&) {
+    // Counted before parsing: the parser's own per-value hook makes long lists quadratic.
+    if (nestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
         throw SceneDataError(name, "", "malformed JSON: nested more than " + std::to_string(kMaxJsonDepth) + " deep");
+    }
+    try {
+        Json root = Json::parse(text);
+        return DataFile{std::move(name), std::move(root)};
     } catch (const Json::exception& e) {
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         std::string message = e.what();

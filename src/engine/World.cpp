@@ -64,10 +64,21 @@ ObjectRecord* World::tryGet(ObjectId id) { return alive(id) ? slots_[id.slot].re
 const ObjectRecord* World::tryGet(ObjectId id) const { return alive(id) ? slots_[id.slot].record.get() : nullptr; }
 
 ObjectRecord& World::get(ObjectId id) {
-    if (!alive(id)) {
-        throw MissingReference(id.assigned() ? "the object has been destroyed" : "the reference is not assigned");
-    }
+    if (!alive(id)) failMissing(id);
     return *slots_[id.slot].record;
+}
+
+void World::failMissing(ObjectId id) const {
+    if (id.assigned()) throw MissingReference("the object has been destroyed");
+    const EmptyFields::Field* field = emptyFields_.find(id);
+    if (!field) throw MissingReference("the reference is not assigned");
+    throw MissingReference("the reference is not assigned: the scene leaves " + field->name + " on '" + pathOf(field->owner) + "' empty");
+}
+
+std::string World::pathOf(ObjectId id) const {
+    std::string path = get(id).name;
+    for (ObjectId up = get(id).parent; up.assigned(); up = get(up).parent) path = get(up).name + "/" + path;
+    return path;
 }
 
 const ObjectRecord& World::get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
@@ -247,6 +258,7 @@ void World::release(ObjectId id) {
     for (const auto& component : record.components) {
         tell([&](WorldListener& l) { l.removing(id, *component); });
     }
+    emptyFields_.forget(id);
     Slot& slot = slots_[id.slot];
     slotBySerial_.erase(slot.serial);
     slot.serial = 0;

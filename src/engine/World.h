@@ -5,6 +5,7 @@
 // nothing: activity is brought along the subtree when a switch or a parent changes, and a world
 // pose is worked out when first read after a change above it. Hence every write of a switch,
 // a local pose or a parent goes through World, and systems registered as listeners are told.
+#include "engine/EmptyFields.h"
 #include "engine/WorldListener.h"
 
 #include "platform/Component.h"
@@ -59,6 +60,11 @@ public:
     ObjectRecord* tryGet(ObjectId id);
     const ObjectRecord* tryGet(ObjectId id) const;
     ObjectId find(std::uint64_t serial) const;    // the live object with that serial, or unassigned
+    // "Canvas/Panel/Button": the names from the root down.
+    std::string pathOf(ObjectId id) const;
+    // An unassigned reference for the field `name` of `owner` that the scene leaves empty: using
+    // it fails naming the field and the object's path.
+    ObjectId markEmptyField(ObjectId owner, std::string name) { return emptyFields_.mark(owner, std::move(name)); }
 
     // Listeners are told in the order added; one must be removed before it dies.
     void addListener(WorldListener* listener);
@@ -101,6 +107,7 @@ private:
         std::unique_ptr<ObjectRecord> record;
     };
     void release(ObjectId id);
+    [[noreturn]] void failMissing(ObjectId id) const;
     void forgetPose(const ObjectRecord& record);
     void bringActivity(ObjectRecord& record, bool parentActive, bool force);
     template <class Call> void tell(Call call);
@@ -108,6 +115,7 @@ private:
     std::vector<Slot> slots_;
     std::unordered_map<std::uint64_t, std::uint32_t> slotBySerial_;
     std::vector<std::uint32_t> free_;
+    EmptyFields emptyFields_;
     std::vector<ObjectId> roots_;
     std::vector<ObjectId> pending_;
     std::vector<WorldListener*> listeners_;

@@ -2,12 +2,14 @@
 
 #include "frontend/AudioDevice.h"
 #include "frontend/FrameStats.h"
+#include "frontend/GameFont.h"
 #include "frontend/GameWindow.h"
 #include "frontend/InputRouter.h"
 #include "frontend/Letterbox.h"
 #include "frontend/ParticleBursts.h"
 #include "frontend/PngWriter.h"
 #include "frontend/SceneRenderer.h"
+#include "frontend/ScreenNotice.h"
 #include "frontend/SoundPlayer.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/UrlOpener.h"
@@ -19,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace qb {
@@ -88,6 +92,7 @@ public:
         // A paced window's frames wait for the test, never for the display.
         if (options_.pace) window_.stopVsync();
         Log::info("Window open: {0}{1}", window_.renderer(), window_.vsync() ? ", vsync" : "");
+        loadFont();
         audio_.open();
         ListeningToPlayback listening(engine_.playback());
         InputRouter input(engine_);
@@ -99,6 +104,19 @@ private:
     int fail(const std::string& error) {
         std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
         return 1;
+    }
+
+    // Without its font the game still runs, in the built-in letters, and says why on screen.
+    void loadFont() {
+        LoadedFont font = loadGameFont(gameFontPlaces(std::getenv("QB_FONT")));
+        font_ = std::move(font.atlas);
+        if (font_) {
+            Log::info("Font: {0}", font_->face().name());
+            painter_.setTypeface(font_.get());
+        } else {
+            fontProblem_ = "The game's font is missing (" + font.problem + "): built-in letters instead";
+            Log::error("{0}", fontProblem_);
+        }
     }
 
     int loop(InputRouter& input) {
@@ -193,9 +211,15 @@ private:
         const bool live = collectPicture();
         scene_.draw(frame_, view_);
         canvas_.clear();
+        if (font_) {
+            font_->setScale(static_cast<float>(box.height) / kCanvasSize.y);
+            font_->beginFrame();
+        }
         if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
         painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_);
-        if (input.prompt().shown()) paintQuitPrompt(canvas_);
+        if (input.prompt().shown()) paintQuitPrompt(canvas_, painter_.typeface());
+        if (!fontProblem_.empty()) paintNotice(canvas_, painter_.typeface(), fontProblem_);
+        if (font_) ui_.upload(*font_);
         ui_.draw(canvas_.vertices());
     }
 
@@ -233,6 +257,8 @@ private:
     SceneFrame next_;
     int clockNotes_ = -1;
     ParticleBursts bursts_;
+    std::unique_ptr<FontAtlas> font_;
+    std::string fontProblem_;
     UiPainter painter_;
     UiCanvas canvas_;
     Mixer mixer_;

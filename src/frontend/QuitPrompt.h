@@ -3,6 +3,7 @@
 // click goes back to the game.
 namespace qb {
 
+class Typeface;
 class UiCanvas;
 
 class QuitPrompt {
@@ -19,6 +20,6 @@ private:
 };
 
 // The question, over everything else on the canvas.
-void paintQuitPrompt(UiCanvas& canvas);
+void paintQuitPrompt(UiCanvas& canvas, Typeface& face);
 
 } // namespace qb

@@ -1,7 +1,9 @@
 #pragma once
-// Lays a text out in the pixel font inside a canvas rectangle: words wrap at the rectangle's
-// width, lines are centred vertically and aligned as the text asks, and a text too big for its
-// rectangle is made smaller until it fits.
+// Lays a text out inside a canvas rectangle in a typeface: words wrap at the rectangle's width,
+// the lines' capitals are centred vertically, lines are aligned as the text asks, and a text too
+// big for its rectangle is made smaller until it fits.
+#include "frontend/Typeface.h"
+
 #include "engine/UiSystem.h"
 
 #include "platform/Text.h"
@@ -13,16 +15,13 @@
 namespace qb {
 
 struct TextBlock {
-    std::vector<CanvasRect> pixels;   // lit runs of the font's pixels, in canvas coordinates
     std::vector<std::string> lines;
-    float unit = 0;                   // the size of one font pixel
+    std::vector<Vec2> origins;   // where each line's pen starts, on its baseline
+    float size = 0;              // the line advance it was laid out at, after any shrinking
+    CanvasRect bounds;           // the advances across, the first capitals to the last descenders down
 };
 
-// A text's size is its line height; a font pixel is a tenth of it.
-TextBlock layoutText(std::string_view text, float size, Text::Align align, const CanvasRect& area);
-
-// What the font can draw: '\n' breaks a line, a tab is a space, anything else outside printable
-// ASCII (each UTF-8 sequence as a whole) becomes '?'.
-std::string printableText(std::string_view text);
+// A text's size is its line advance.
+TextBlock layoutText(const Typeface& face, std::string_view text, float size, Text::Align align, const CanvasRect& area);
 
 } // namespace qb

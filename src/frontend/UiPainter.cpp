@@ -116,8 +116,17 @@ void UiCanvas::rect(const CanvasRect& r, Color color) {
     polygon({{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}}, color);
 }
 
-void UiCanvas::text(const TextBlock& block, Color color) {
-    for (const CanvasRect& pixel : block.pixels) rect(pixel, color);
+void UiCanvas::text(Typeface& face, const TextBlock& block, Color color) {
+    for (std::size_t i = 0; i < block.lines.size(); ++i) face.draw(block.lines[i], block.origins[i], block.size, color, *this);
+}
+
+void UiCanvas::glyph(const CanvasRect& q, const CanvasRect& a, Color color) {
+    if (color.a <= 0) return;
+    const UiVertex corners[4] = {{q.x, q.y, color, a.x, a.y},
+                                 {q.x + q.width, q.y, color, a.x + a.width, a.y},
+                                 {q.x + q.width, q.y + q.height, color, a.x + a.width, a.y + a.height},
+                                 {q.x, q.y + q.height, color, a.x, a.y + a.height}};
+    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[i]);
 }
 
 void UiCanvas::icon(const IconDrawing& drawing, const CanvasRect& box, Color color, float degrees) {
@@ -178,7 +187,7 @@ void UiPainter::paint(const World& world, const std::vector<UiElement>& drawOrde
         }
         if (hasText) {
             CanvasRect area = image && image->shape != Image::Shape::Icon ? insetFor(image->shape, areas.text) : areas.text;
-            canvas.text(layoutText(text->text, text->size, text->align, area), text->color);
+            canvas.text(*face_, layoutText(*face_, text->text, text->size, text->align, area), text->color);
         }
     }
 }

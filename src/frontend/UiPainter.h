@@ -3,6 +3,7 @@
 // rectangle's image (its shape, the share its fill shows, its icon) and then its text, back to
 // front as UiSystem::drawOrder lays them.
 #include "frontend/IconLibrary.h"
+#include "frontend/PixelTypeface.h"
 #include "frontend/TextLayout.h"
 
 #include "engine/UiSystem.h"
@@ -21,6 +22,7 @@ class World;
 struct UiVertex {
     float x, y;   // canvas pixels, y down
     Color color;
+    float u = -1, v = -1;   // where in the glyph atlas; a negative u is a plain colour
 };
 
 class UiCanvas {
@@ -28,7 +30,9 @@ public:
     // A convex polygon, in order around its edge.
     void polygon(const std::vector<Vec2>& points, Color color);
     void rect(const CanvasRect& rect, Color color);
-    void text(const TextBlock& block, Color color);
+    void text(Typeface& face, const TextBlock& block, Color color);
+    // A glyph's quad, coloured where the atlas's texels at `atlas` (shares of its side) are lit.
+    void glyph(const CanvasRect& quad, const CanvasRect& atlas, Color color);
     // Turned clockwise by `degrees` about the box's centre.
     void icon(const IconDrawing& drawing, const CanvasRect& box, Color color, float degrees = 0);
 
@@ -45,11 +49,18 @@ std::vector<Vec2> imageOutline(Image::Shape shape, const CanvasRect& rect, float
 
 class UiPainter {
 public:
+    // Texts are drawn in the built-in pixel font until a typeface is given.
+    UiPainter() : face_(&pixels_) {}
+    void setTypeface(Typeface* face) { face_ = face ? face : &pixels_; }
+    Typeface& typeface() const { return *face_; }
+
     void paint(const World& world, const std::vector<UiElement>& drawOrder, UiCanvas& canvas);
 
 private:
     void reportUnknownIcon(const std::string& name, const std::string& object);
     std::set<std::string> reported_;
+    PixelTypeface pixels_;
+    Typeface* face_;
 };
 
 } // namespace qb

@@ -1,5 +1,7 @@
 #pragma once
-// Draws the canvas's triangles over the 3D view, blended, in the order they were painted.
+// Draws the canvas's triangles over the 3D view, blended, in the order they were painted; glyphs
+// take their coverage from the font atlas's texture.
+#include "frontend/FontAtlas.h"
 #include "frontend/GlProgram.h"
 #include "frontend/UiPainter.h"
 
@@ -18,11 +20,14 @@ public:
     std::string init();   // an empty string on success
     // Into the current viewport, which shows the whole canvas.
     void draw(const std::vector<UiVertex>& vertices);
+    // Sends the atlas's rows that changed to its texture.
+    void upload(FontAtlas& atlas);
 
 private:
     GlProgram program_;
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
+    GLuint atlas_ = 0;
 };
 
 } // namespace qb

@@ -33,6 +33,7 @@ struct FieldType {
     const FieldType* entry = nullptr;
     std::size_t (*size)(const void* list) = nullptr;
     const void* (*at)(const void* list, std::size_t index) = nullptr;
+    void* (*mutableAt)(void* list, std::size_t index) = nullptr;
     using Fill = void (*)(void* entry, std::size_t index, void* context);
     void (*replace)(void* list, std::size_t count, Fill fill, void* context) = nullptr;
 
@@ -94,6 +95,7 @@ struct FieldTypeOf<List<T>> {
         type.at = [](const void* list, std::size_t index) -> const void* {
             return &(*static_cast<const List<T>*>(list))[static_cast<int>(index)];
         };
+        type.mutableAt = [](void* list, std::size_t index) -> void* { return &(*static_cast<List<T>*>(list))[static_cast<int>(index)]; };
         type.replace = [](void* list, std::size_t count, FieldType::Fill fill, void* context) {
             List<T> parsed;
             for (std::size_t i = 0; i < count; ++i) {

@@ -4,26 +4,18 @@
 #include "game/ads/Ads_Manager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/timecontrol.h"
-#include "game/shell/PrefKeys.h"
+#include "game/shell/CoinBalance.h"
 
 #include "platform/Call.h"
 #include "platform/Failure.h"
 #include "platform/Physics.h"
-#include "platform/Prefs.h"
 #include "platform/Time.h"
 
-#include <limits>
 #include <string>
 
 namespace {
 
 constexpr int kCoinReward = 100;
-
-// Balances come from the store, so a sum past the largest integer stays at the largest.
-int plusCoins(int balance, int reward) {
-    if (balance > std::numeric_limits<int>::max() - reward) return std::numeric_limits<int>::max();
-    return balance + reward;
-}
 
 } // namespace
 
@@ -108,9 +100,8 @@ void GameManager::startPlayer() {
 }
 
 void GameManager::set_coins() {
-    const int balance = plusCoins(qb::Prefs::getInt(PrefKeys::coin_collect), kCoinReward);
-    qb::Prefs::setInt(PrefKeys::coin_collect, balance);
-    LevelCoins = plusCoins(LevelCoins, kCoinReward);
+    const int balance = CoinBalance::add(kCoinReward);
+    LevelCoins = CoinBalance::plus(LevelCoins, kCoinReward);
     coin_collect->text = std::to_string(balance);
     lvlcoins->text = std::to_string(LevelCoins);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The stored coin balance, shared by the menu and the ad manager's rewards.
+// The stored coin balance, shared by the menu, the ad manager's rewards and the level's coins.
 #include "game/shell/PrefKeys.h"
 
 #include "platform/Prefs.h"
@@ -16,6 +16,11 @@ inline int plus(int balance, int amount) {
 // The stored balance after `amount` more; nothing is written.
 inline int afterAdding(int amount) { return plus(qb::Prefs::getInt(PrefKeys::coin_collect), amount); }
 
-inline void add(int amount) { qb::Prefs::setInt(PrefKeys::coin_collect, afterAdding(amount)); }
+// Stores the balance after `amount` more and gives it back.
+inline int add(int amount) {
+    const int balance = afterAdding(amount);
+    qb::Prefs::setInt(PrefKeys::coin_collect, balance);
+    return balance;
+}
 
 } // namespace CoinBalance
