@@ -48,11 +48,14 @@ BareRun runBarePath(const BarePlay& play) {
     const auto begin = std::chrono::steady_clock::now();
     b2World world(b2Vec2(0, 0));
     world.SetAllowSleeping(false);
+    const b2BodyDef groundDef;
+    b2Body* ground = world.CreateBody(&groundDef);
     for (const BareStill& still : play.still) {
-        b2BodyDef def;
-        def.position = still.position;
-        def.angle = still.angle;
-        addFixture(world.CreateBody(&def), still.shape, 0);
+        const b2Transform at(still.position, b2Rot(still.angle));
+        BareShape placed = still.shape;
+        placed.center = b2Mul(at, still.shape.center);
+        placed.angle += still.angle;
+        addFixture(ground, placed, 0);
     }
     b2BodyDef def;
     def.type = b2_dynamicBody;

@@ -1,8 +1,8 @@
 #pragma once
-// A bare Box2D world with nothing of ours in it: still shapes each on a static body of its own,
-// one moving body made of the given shapes driven along a recorded path (its velocity set each
-// step to reach the next pose), and the trigger pairs read from the contact list after each
-// step, as our physics does. What it costs is the floor for the same play.
+// A bare Box2D world with nothing of ours in it: the still shapes all on one static body, where
+// Box2D's step never walks them, one moving body made of the given shapes driven along a recorded
+// path (its velocity set each step to reach the next pose), and the trigger pairs read from the
+// contact list after each step, as our physics does. What it costs is the floor for the same play.
 #include <box2d/box2d.h>
 
 #include <vector>

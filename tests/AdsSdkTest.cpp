@@ -364,6 +364,130 @@ TEST_F(AdsSdkAutoTest, SwitchingModesMidRunFinishesOrHoldsWhatIsUnderWay) {
     EXPECT_THAT(heard, ElementsAre("loaded"));
 }
 
+// What a player would see, as the window draws it and the driver's `ads screen` answers.
+std::vector<std::string> onScreen() {
+    std::vector<std::string> names;
+    for (const qb::OnScreenAd& ad : qb::adsStandIn().onScreen()) names.push_back(qb::screenName(ad));
+    return names;
+}
+
+TEST_F(AdsSdkTest, TheScreenShowsLoadedBannersUntilHiddenAndAFullScreenAdWhileItIsUp) {
+    auto banner = Ads::BannerView::create(kUnit, Ads::kStandardBanner, Ads::AdPosition::TopLeft);
+    auto large = Ads::BannerView::create(kUnit, Ads::kMediumRectangle, Ads::AdPosition::BottomRight);
+    banner.load(request());
+    large.load(request());
+    EXPECT_THAT(onScreen(), IsEmpty()) << "nothing to show before a load";
+    fire(AdFormat::Banner, AdEventKind::Loaded, Ads::AdPosition::TopLeft);
+    fire(AdFormat::Banner, AdEventKind::Loaded, Ads::AdPosition::BottomRight);
+    EXPECT_THAT(onScreen(), ElementsAre("banner top-left", "banner bottom-right")) << "a view shows once loaded";
+    EXPECT_EQ(qb::adsStandIn().onScreen().back().size, Ads::kMediumRectangle);
+    large.hide();
+    EXPECT_THAT(onScreen(), ElementsAre("banner top-left"));
+    large.show();
+    banner.destroy();
+    EXPECT_THAT(onScreen(), ElementsAre("banner bottom-right"));
+
+    auto interstitial = Ads::InterstitialAd::create(kUnit);
+    interstitial.load(request());
+    interstitial.show();
+    EXPECT_THAT(onScreen(), ElementsAre("banner bottom-right")) << "a show before the load shows nothing";
+    fire(AdFormat::Interstitial, AdEventKind::Loaded);
+    interstitial.show();
+    EXPECT_THAT(onScreen(), ElementsAre("banner bottom-right", "interstitial")) << "banners first, the full-screen ad over them";
+    fire(AdFormat::Interstitial, AdEventKind::Closed);
+    EXPECT_THAT(onScreen(), ElementsAre("banner bottom-right"));
+
+    Ads::AppOpenAd appOpen;
+    auto pending = Ads::AppOpenAd::load(kUnit, Ads::ScreenOrientation::LandscapeLeft, request(),
+                                        [&](Ads::AppOpenAd loaded, const std::optional<Ads::AdError>&) { appOpen = loaded; });
+    fire(AdFormat::AppOpen, AdEventKind::Loaded);
+    frames(1);
+    appOpen.show();
+    EXPECT_THAT(onScreen(), ElementsAre("banner bottom-right")) << "an app-open ad is up once presented";
+    fire(AdFormat::AppOpen, AdEventKind::Presented);
+    EXPECT_THAT(onScreen(), ElementsAre("banner bottom-right", "appopen"));
+}
+
+// In the window the player closes full-screen ads; the game hears the SDK's own events, in
+// the SDK's order, a frame later.
+class AdsSdkPlayerTest : public AdsSdkAutoTest {
+protected:
+    void SetUp() override {
+        AdsSdkAutoTest::SetUp();
+        qb::adsStandIn().setCloser(qb::AdsStandIn::Closer::Player);
+    }
+    void closeAndHear(AdFormat format) {
+        ASSERT_TRUE(qb::adsStandIn().closeByPlayer(format));
+        frames(1);
+    }
+};
+
+TEST_F(AdsSdkPlayerTest, ARewardedVideoClosedEarlyEarnsNothingAndOneWatchedThroughEarnsOnce) {
+    qb::adsStandIn().setMode(qb::AdsStandIn::Mode::Manual);
+    auto ad = loadedRewarded();
+    qb::adsStandIn().setMode(qb::AdsStandIn::Mode::Auto);
+    ad.show();
+    frames(1);
+    run(3);
+    ASSERT_THAT(onScreen(), ElementsAre("rewarded"));
+    EXPECT_NEAR(qb::adsStandIn().onScreen().front().rewardIn.value_or(-1), 1, 0.05) << "4 s of video, 3 s watched";
+    closeAndHear(AdFormat::Rewarded);
+    EXPECT_THAT(heard, ElementsAre("opening", "closed")) << "no reward for a video closed early";
+    EXPECT_THAT(onScreen(), IsEmpty());
+    run(5);
+    EXPECT_THAT(heard, ElementsAre("opening", "closed")) << "nothing comes later either";
+    EXPECT_FALSE(qb::adsStandIn().closeByPlayer(AdFormat::Rewarded)) << "nothing left to close";
+
+    heard.clear();
+    qb::adsStandIn().setMode(qb::AdsStandIn::Mode::Manual);
+    auto next = loadedRewarded();
+    qb::adsStandIn().setMode(qb::AdsStandIn::Mode::Auto);
+    engine->setTimeScale(0);   // a video plays on real time
+    next.show();
+    run(4.1);
+    EXPECT_THAT(heard, ElementsAre("opening", "earned Reward")) << "the reward comes as the video ends";
+    EXPECT_EQ(qb::adsStandIn().onScreen().front().rewardIn, 0.0);
+    run(20);
+    EXPECT_THAT(onScreen(), ElementsAre("rewarded")) << "it stays until the player closes it";
+    closeAndHear(AdFormat::Rewarded);
+    EXPECT_THAT(heard, ElementsAre("opening", "earned Reward", "closed"));
+}
+
+TEST_F(AdsSdkPlayerTest, InterstitialAndAppOpenAdsStayUntilThePlayerClosesThem) {
+    qb::adsStandIn().setMode(qb::AdsStandIn::Mode::Manual);
+    auto interstitial = Ads::InterstitialAd::create(kUnit);
+    interstitial.onClosed(note("closed"));
+    interstitial.load(request());
+    fire(AdFormat::Interstitial, AdEventKind::Loaded);
+    Ads::AppOpenAd appOpen;
+    auto pending = Ads::AppOpenAd::load(kUnit, Ads::ScreenOrientation::LandscapeLeft, request(),
+                                        [&](Ads::AppOpenAd loaded, const std::optional<Ads::AdError>&) { appOpen = loaded; });
+    fire(AdFormat::AppOpen, AdEventKind::Loaded);
+    frames(1);
+    qb::adsStandIn().setMode(qb::AdsStandIn::Mode::Auto);
+    EXPECT_FALSE(qb::adsStandIn().closeByPlayer(AdFormat::Interstitial)) << "not shown yet";
+
+    interstitial.show();
+    run(10);
+    EXPECT_THAT(onScreen(), ElementsAre("interstitial"));
+    EXPECT_THAT(heard, IsEmpty());
+    EXPECT_FALSE(qb::adsStandIn().closeByPlayer(AdFormat::AppOpen)) << "only the ad on screen closes";
+    closeAndHear(AdFormat::Interstitial);
+    EXPECT_THAT(heard, ElementsAre("closed"));
+
+    heard.clear();
+    appOpen.onPresented(note("presented"));
+    appOpen.onImpression(note("impression"));
+    appOpen.onPaid([this](const Ads::AdValue&) { heard.push_back("paid"); });
+    appOpen.onDismissed(note("dismissed"));
+    appOpen.show();
+    run(10);
+    EXPECT_THAT(heard, ElementsAre("presented", "impression", "paid"));
+    closeAndHear(AdFormat::AppOpen);
+    EXPECT_THAT(heard, ElementsAre("presented", "impression", "paid", "dismissed"));
+    EXPECT_THAT(onScreen(), IsEmpty());
+}
+
 // The stand-in is one per process and should be reset between engines; one that was not
 // still gives the new engine nothing of the old one's.
 TEST_F(AdsSdkTest, AStandInLeftBoundToAGoneEngineDropsWhatWasQueuedThere) {

@@ -326,6 +326,32 @@ TEST_F(Ads_ManagerRewardTest, ThePacksSetWhatTheVideoPaysForAndAskForItOnlyOnlin
     EXPECT_EQ(ads->videoCondition, VideoCondition::StoreReward1000Coins) << "the last press holds";
 }
 
+// As in the window: the SDK runs by itself and the player closes the video.
+TEST_F(Ads_ManagerRewardTest, AVideoThePlayerClosesEarlyPaysNothingAndOneWatchedThroughPays) {
+    qb::adsStandIn().setMode(qb::AdsStandIn::Mode::Auto);
+    qb::adsStandIn().setCloser(qb::AdsStandIn::Closer::Player);
+    GUIManager& menu = GUIManager::instance.get();
+    menu.Store500Ad();
+    run(2);
+    ASSERT_TRUE(qb::adsStandIn().closeByPlayer(AdFormat::Rewarded));
+    run(1);
+    EXPECT_EQ(coins(), 100);
+    EXPECT_EQ(ads->videoCondition, VideoCondition::StoreReward500Coins) << "a close does not touch what the next video pays for";
+    EXPECT_THAT(calls(), ElementsAre("rewarded.show", "rewarded.create", "rewarded.load"));
+
+    run(1);   // the next video has loaded
+    menu.Store500Ad();
+    run(5.1);
+    EXPECT_EQ(coins(), 100) << "paid 0.2 s after the reward";
+    run(0.2);
+    EXPECT_EQ(coins(), 600);
+    EXPECT_EQ(ads->videoCondition, VideoCondition::none);
+    ASSERT_TRUE(qb::adsStandIn().closeByPlayer(AdFormat::Rewarded));
+    run(0.1);
+    EXPECT_EQ(coins(), 600);
+    EXPECT_THAT(calls(), ElementsAre("rewarded.show", "rewarded.create", "rewarded.load"));
+}
+
 TEST_F(Ads_ManagerRewardTest, AnEarnedVideoPaysItsPackOnRealTimeAtAnyTimeScale) {
     for (float scale : {1.0f, 0.0f}) {
         SCOPED_TRACE(scale);

@@ -56,6 +56,35 @@ TEST_F(Lifecycle, DisabledBehaviourWaitsForItsFirstFrameUntilEnabled) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"a create", "a first", "a frame"}));
 }
 
+// Switches two objects from its first frame, as a level's start does.
+struct Switcher : qb::Behaviour {
+    ObjectId on, off;
+    void onFirstFrame() override {
+        SceneObject(on).setActive(true);
+        SceneObject(off).setActive(false);
+    }
+    static void reflect(qb::ClassBuilder<Switcher>&) {}
+};
+
+TEST_F(Lifecycle, ObjectsSwitchedByAnEarlierCallCountAsTheyStandInTheSameWalk) {
+    classes.add<Switcher>("Switcher");
+    ObjectId a = make("A"), b = make("B"), c = make("C");
+    auto& switcher = static_cast<Switcher&>(engine->addBehaviour(a, "Switcher"));
+    probe(b, "b");
+    probe(c, "c");
+    switcher.on = c;
+    switcher.off = b;
+    object(c).setActive(false);
+    for (ObjectId id : {a, b, c}) engine->createBehaviours(id);
+    frames(1);
+    // c, switched on, is created at once and has its first frame further on in the same walk;
+    // b, switched off before the walk reached it, has none.
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"b create", "c create", "c first", "c frame"}));
+    frames(1);
+    EXPECT_EQ(journal.lines.back(), "c frame");
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "c frame"), 2);
+}
+
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameWithItsChildren) {
     ObjectId a = make("A");
     ObjectId child = make("Child", a);

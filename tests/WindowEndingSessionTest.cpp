@@ -128,7 +128,7 @@ TEST_P(WindowEndingSessionTest, ALevelDrivenWithTheKeysStaysCompleteAndNextOpens
 
     // The instruction panel, and its start (level 1's walks).
     const std::string start = level == 1 ? "Walk" : "Start";
-    ASSERT_TRUE(window.awaitFrames([&](const json& s) { return WindowSession::offers(s, start); }, "the start button", 1, 600));
+    ASSERT_TRUE(window.awaitButton(start, 600));
     ASSERT_TRUE(window.click(start));
     ASSERT_TRUE(window.awaitInput([](const json& s) { return !WindowSession::shows(s, "InstructionPanel"); }, "the panel gone"));
     window.hold({.up = true});
@@ -144,9 +144,9 @@ TEST_P(WindowEndingSessionTest, ALevelDrivenWithTheKeysStaysCompleteAndNextOpens
     ASSERT_TRUE(driveToTheFinish(window, line)) << "at " << window.state().dump();
     window.hold({});
     window.speed(kWaitSpeed);
-    ASSERT_TRUE(window.awaitFrames([](const json& s) { return WindowSession::offers(s, "Continue"); }, "the pre-complete panel", 1, 600));
+    ASSERT_TRUE(window.awaitButton("Continue", 600));
     ASSERT_TRUE(window.click("Continue"));
-    ASSERT_TRUE(window.awaitFrames([](const json& s) { return WindowSession::offers(s, "Next"); }, "the complete panel", 1, 600));
+    ASSERT_TRUE(window.awaitButton("Next", 600));
     const std::filesystem::path finished = picture("complete");
     ASSERT_TRUE(window.screenshot(finished));
     expectNextButtonIn(finished, window.state());
@@ -167,8 +167,7 @@ TEST_P(WindowEndingSessionTest, ALevelDrivenWithTheKeysStaysCompleteAndNextOpens
 
     ASSERT_TRUE(window.click("Next"));
     const std::string opened = "LevelStart" + std::to_string(level + 1);
-    ASSERT_TRUE(window.awaitFrames([&](const json& s) { return s["events"].back() == opened; }, "the next level", 1, 600));
-    ASSERT_TRUE(window.awaitFrames([](const json& s) { return WindowSession::offers(s, "Start"); }, "its instruction panel", 1, 600));
+    ASSERT_TRUE(window.awaitButton("Start", 600)) << "the next level's instruction panel";
     EXPECT_EQ(window.state()["events"], json::array({"LevelStart" + n, "LevelComplete" + n, opened}));
     EXPECT_EQ(window.finish(), 0) << window.log();
 }

@@ -3,7 +3,9 @@
 #include "app/LaunchOptions.h"
 
 #include "engine/Engine.h"
+#include "frontend/AdScreens.h"
 #include "frontend/Letterbox.h"
+#include "sdk/ads/AdsStandIn.h"
 #include "sdk/analytics/AnalyticsStandIn.h"
 #include "sdk/vehicle/VehiclePackage.h"
 
@@ -13,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -23,7 +26,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr int kMostFrames = 1000000;
 constexpr int kMostSpeed = 20;
 
@@ -48,16 +50,35 @@ json panels(Engine& engine) {
     return names;
 }
 
-// The buttons a click reaches now, and where their middles lie in the window.
+std::vector<OnScreenAd> adsOnScreen(const Engine& engine) {
+    auto* ads = engine.findPart<AdsStandIn>();
+    return ads ? ads->onScreen() : std::vector<OnScreenAd>{};
+}
+
+bool fullScreenAdUp(const std::vector<OnScreenAd>& ads) {
+    return std::any_of(ads.begin(), ads.end(), [](const OnScreenAd& ad) { return ad.format != AdFormat::Banner; });
+}
+
+// The buttons a click reaches now, and where their middles lie in the window: a full-screen ad's
+// close button alone while one is up.
 json buttons(Engine& engine, int width, int height) {
     const Letterbox box = Letterbox::fit(width, height);
     json shown = json::array();
-    for (const ObjectId id : engine.ui().clickableButtons()) {
-        const Vec2 middle = engine.ui().rectOf(id).center();
-        shown.push_back({{"name", SceneObject(id).name()},
-                         {"at", {std::lround(box.x + middle.x * box.scale()), std::lround(box.y + middle.y * box.scale())}}});
+    auto add = [&](const std::string& name, Vec2 middle) {
+        shown.push_back({{"name", name}, {"at", {std::lround(box.x + middle.x * box.scale()), std::lround(box.y + middle.y * box.scale())}}});
+    };
+    if (fullScreenAdUp(adsOnScreen(engine))) {
+        add("AdClose", AdScreens::closeButtonRect().center());
+        return shown;
     }
+    for (const ObjectId id : engine.ui().clickableButtons()) add(SceneObject(id).name(), engine.ui().rectOf(id).center());
     return shown;
+}
+
+json ads(const Engine& engine) {
+    json names = json::array();
+    for (const OnScreenAd& ad : adsOnScreen(engine)) names.push_back(screenName(ad));
+    return names;
 }
 
 json events(const Engine& engine) {
@@ -72,7 +93,7 @@ std::string answer(const json& state) { return state.dump() + "\n"; }
 
 } // namespace
 
-FramePace PacedWindow::frame() const { return {.next = FramePace::Next::Frame, .step = kFrame * speed_}; }
+FramePace PacedWindow::frame() const { return {.next = FramePace::Next::Frame, .speed = static_cast<double>(speed_)}; }
 
 FramePace PacedWindow::next() {
     if (framesLeft_ > 0) {
@@ -124,6 +145,7 @@ std::string PacedWindow::state() const {
                    {"steered", steeredState(engine_)},
                    {"panels", panels(engine_)},
                    {"buttons", buttons(engine_, width_, height_)},
+                   {"ads", ads(engine_)},
                    {"events", events(engine_)}});
 }
 

@@ -39,6 +39,8 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     window.frames = options.frames;
     window.screenshot = options.screenshot;
     window.speed = options.speed;
+    // The built-in player does not close ads; the SDK does, as it does headless.
+    window.playerClosesAds = !options.autoplay;
     if (options.playLevel) {
         openLevel(engine, *options.playLevel);
         window.loadFirstScene = false;

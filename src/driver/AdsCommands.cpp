@@ -111,6 +111,12 @@ void addAdsCommands(DriverCommands& commands) {
         answer["calls"] = std::move(calls);
     });
     commands.add("ads fire", "ads fire FORMAT EVENT [ARGS]", fire);
+    commands.add("ads screen", "ads screen", [](const CommandArgs& args, Answer& answer) {
+        args.expectCount(0);
+        Answer shown = Answer::array();
+        for (const OnScreenAd& ad : adsStandIn().onScreen()) shown.push_back(screenName(ad));
+        answer["screen"] = std::move(shown);
+    });
     commands.add("ads mode", "ads mode auto|manual", [](const CommandArgs& args, Answer&) {
         args.expectCount(1);
         adsStandIn().setMode(args.choice(0, {"manual", "auto"}) == 1 ? AdsStandIn::Mode::Auto : AdsStandIn::Mode::Manual);

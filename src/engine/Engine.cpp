@@ -41,7 +41,6 @@ Engine::~Engine() {
     for (ObjectId root : std::vector<ObjectId>(world_.roots())) world_.markDestroyed(root);
     world_.destroyPending();
     scheduler_.dropDead();
-    behaviours_.clear();
     while (!parts_.empty()) {
         // Out of the list first: a part may look for the ones it stands on as it goes.
         Part last = std::move(parts_.back());
@@ -103,39 +102,28 @@ void Engine::removeFrameListener(FrameListener* listener) {
     std::erase(frameListeners_, listener);
 }
 
-bool Engine::callable(const BehaviourEntry& entry) {
-    return world_.alive(entry.owner) && entry.behaviour->created_ && entry.behaviour->enabled() &&
-           world_.activeInHierarchy(entry.owner);
-}
+// Listed in active_, so its object is active in the hierarchy.
+bool Engine::callable(const Behaviour& behaviour) { return behaviour.created_ && behaviour.enabled(); }
 
 void Engine::runFirstFrames() {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        BehaviourEntry entry = behaviours_[i];
-        if (!callable(entry) || entry.behaviour->started_) continue;
-        entry.behaviour->started_ = true;
-        runHook(*entry.behaviour, [&] { entry.behaviour->onFirstFrame(); });
-    }
+    active_.walk([this](Behaviour& behaviour) {
+        if (!callable(behaviour) || behaviour.started_) return;
+        behaviour.started_ = true;
+        runHook(behaviour, [&] { behaviour.onFirstFrame(); });
+    });
 }
 
 void Engine::runEveryFrame() {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        BehaviourEntry entry = behaviours_[i];
-        if (!callable(entry) || !entry.behaviour->started_) continue;
-        runHook(*entry.behaviour, [&] { entry.behaviour->onEveryFrame(); });
-    }
+    active_.walk([this](Behaviour& behaviour) {
+        if (!callable(behaviour) || !behaviour.started_) return;
+        runHook(behaviour, [&] { behaviour.onEveryFrame(); });
+    });
 }
 
 void Engine::runDestruction() {
     if (!world_.hasPendingDestruction()) return;
     world_.destroyPending();
     scheduler_.dropDead();
-    pruneDeadBehaviours();
-}
-
-void Engine::pruneDeadBehaviours() {
-    std::erase_if(behaviours_, [this](const BehaviourEntry& e) { return !world_.alive(e.owner); });
 }
 
 void Engine::runSceneSwitch() {
@@ -155,7 +143,6 @@ void Engine::replaceScene(const std::string& name) {
         built = scenes_->instantiate(*this, name);
     } catch (const std::exception& e) {
         log_.write(LogLevel::Error, formatPlaceholders("Scene \"{0}\" was not loaded: {1}", {name, e.what()}));
-        pruneDeadBehaviours();
         return;
     }
     std::vector<ObjectId> old;
@@ -164,7 +151,6 @@ void Engine::replaceScene(const std::string& name) {
     }
     world_.destroyNow(old);
     scheduler_.dropDead();
-    pruneDeadBehaviours();
     currentScene_ = name;
     for (ObjectId root : built) {
         if (world_.alive(root)) createBehaviours(root);
@@ -192,7 +178,6 @@ void Engine::loadFirstScene() {
 
 Component& Engine::attach(ObjectId id, std::unique_ptr<Component> component) {
     Component& attached = world_.attach(id, std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) behaviours_.push_back({behaviour, id});
     if (dynamic_cast<ActiveFollower*>(&attached)) followers_.push_back(id);
     return attached;
 }
@@ -292,12 +277,9 @@ bool Engine::deliverTrigger(TriggerKind kind, ObjectId a, ObjectId b) {
 
 void Engine::setFocus(bool focused) {
     app_.focused = focused;
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        BehaviourEntry entry = behaviours_[i];
-        if (!callable(entry)) continue;
-        runHook(*entry.behaviour, [&] { entry.behaviour->onFocusChange(focused); });
-    }
+    active_.walk([&](Behaviour& behaviour) {
+        if (callable(behaviour)) runHook(behaviour, [&] { behaviour.onFocusChange(focused); });
+    });
 }
 
 } // namespace qb

@@ -2,6 +2,7 @@
 // The engine: owns the scene objects, the clocks, the frame loop and the services the game
 // reaches through the platform declarations. One engine runs at a time (Engine::current()),
 // and everything a run keeps lives in it: a new engine starts from nothing the last one left.
+#include "engine/ActiveBehaviours.h"
 #include "engine/AppState.h"
 #include "engine/LogBuffer.h"
 #include "engine/PlaybackQueue.h"
@@ -139,10 +140,6 @@ public:
     bool click(Vec2 point);
 
 private:
-    struct BehaviourEntry {
-        Behaviour* behaviour;
-        ObjectId owner;
-    };
     struct Part {
         std::type_index type;
         std::unique_ptr<void, void (*)(void*)> object;
@@ -151,11 +148,10 @@ private:
         std::string scene;
         std::shared_ptr<SceneLoad::State> state;   // null for a single load
     };
-    bool callable(const BehaviourEntry& entry);
+    static bool callable(const Behaviour& behaviour);
     void runFirstFrames();
     void runEveryFrame();
     void runDestruction();
-    void pruneDeadBehaviours();
     void runSceneSwitch();
     void replaceScene(const std::string& name);
     // Brings the followers of `source` (ActiveFollower) to its new active switch.
@@ -165,6 +161,7 @@ private:
     EngineOptions options_;
     LogBuffer log_;
     World world_;
+    ActiveBehaviours active_{world_};
     Scheduler scheduler_;
     UiSystem ui_;
     AppState app_;
@@ -175,7 +172,6 @@ private:
     PhysicsSystem* physics_ = nullptr;
     std::vector<FrameListener*> frameListeners_;
 
-    std::vector<BehaviourEntry> behaviours_;
     std::vector<ObjectId> followers_;   // objects carrying an ActiveFollower
     float timeScale_ = 1;
     float delta_ = 0;

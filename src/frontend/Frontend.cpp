@@ -1,6 +1,8 @@
 #include "frontend/Frontend.h"
 
+#include "frontend/AdScreens.h"
 #include "frontend/AudioDevice.h"
+#include "frontend/FramePacing.h"
 #include "frontend/FrameStats.h"
 #include "frontend/GameFont.h"
 #include "frontend/GameWindow.h"
@@ -10,16 +12,19 @@
 #include "frontend/PngWriter.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/ScreenNotice.h"
+#include "frontend/ShareChooser.h"
 #include "frontend/SoundPlayer.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/UrlOpener.h"
 
 #include "engine/Engine.h"
 
+#include "sdk/ads/AdsStandIn.h"
+#include "sdk/android/AndroidStandIn.h"
+
 #include "platform/Log.h"
 #include "platform/Ui.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -28,7 +33,7 @@
 namespace qb {
 namespace {
 
-constexpr double kMaxStep = 1.0 / 60.0;
+constexpr double kFixedFrame = 1.0 / 60.0;   // a frame of a `frames` run
 constexpr double kClockNote = 10;                  // seconds of game clock between notes
 constexpr Color kStillDim{0, 0, 0, 0.45f};
 
@@ -82,11 +87,19 @@ private:
 class Frontend {
 public:
     Frontend(Engine& engine, const FrontendOptions& options)
-        : engine_(engine), options_(options), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_), audio_(mixer_) {}
+        : engine_(engine), options_(options), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_), audio_(mixer_),
+          ads_(engine.part<AdsStandIn>()), shares_(urls_, copyToDesktopClipboard) {
+        engine.part<AdsStandIn>().setCloser(options.playerClosesAds ? AdsStandIn::Closer::Player : AdsStandIn::Closer::Sdk);
+    }
 
     int run() {
         if (!sdl_.ok()) return fail(std::string("cannot start SDL: ") + SDL_GetError());
-        if (auto error = window_.open("Quellbrook", options_.width, options_.height); !error.empty()) return fail(error);
+        // A run of counted or paced frames makes pictures of a known size, wherever the player left the window.
+        const bool remember = !options_.frames && !options_.pace && !engine_.options().userDir.empty();
+        const auto placementFile = engine_.options().userDir / "window.json";
+        const WindowPlacement placement = choosePlacement(remember ? readPlacement(placementFile) : std::nullopt, options_.width,
+                                                          options_.height, displayAreas());
+        if (auto error = window_.open("Quellbrook", placement); !error.empty()) return fail(error);
         if (auto error = scene_.init(); !error.empty()) return fail(error);
         if (auto error = ui_.init(); !error.empty()) return fail(error);
         // A paced window's frames wait for the test, never for the display.
@@ -96,8 +109,12 @@ public:
         audio_.open();
         ListeningToPlayback listening(engine_.playback());
         InputRouter input(engine_);
+        input.addOverlay(ads_);
+        input.addOverlay(shares_);
         if (options_.loadFirstScene) engine_.loadFirstScene();
-        return loop(input);
+        const int status = loop(input);
+        if (remember) writePlacement(placementFile, window_.placement());
+        return status;
     }
 
 private:
@@ -132,18 +149,21 @@ private:
             Stopwatch watch(clock);
             if (!pumpEvents(input)) break;
             input.feedDriving();
-            double step = (fixedSteps ? kMaxStep : std::clamp(frameStart - last, 0.0, kMaxStep)) * options_.speed;
-            last = frameStart;
+            double speed = options_.speed;
             std::filesystem::path picture;
             if (options_.pace) {
                 const FramePace asked = options_.pace();
                 if (asked.next == FramePace::Next::Quit) break;
                 if (asked.next == FramePace::Next::ReadInput) continue;
-                step = asked.step;
+                speed = asked.speed;
                 picture = asked.picture;
             }
-            engine_.runFrame(step);
+            const FrameSlices slices = sliceFrame(fixedSteps ? kFixedFrame : frameStart - last, speed);
+            last = frameStart;
+            for (int i = 0; i < slices.count; ++i) engine_.runFrame(slices.step);
             if (options_.speed != 1) noteClock();
+            ads_.update();
+            shares_.poll(engine_.part<AndroidStandIn>().started());
             cost.engine = watch.lap();
             sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
             cost.sounds = watch.lap();
@@ -189,7 +209,13 @@ private:
         window_.windowSize(width, height);
         SDL_Event event;
         bool open = true;
-        while (SDL_PollEvent(&event)) open = input.handle(event, width, height) && open;
+        while (SDL_PollEvent(&event)) {
+            if (asksFullscreen(event)) {
+                window_.toggleFullscreen();
+                continue;
+            }
+            open = input.handle(event, width, height) && open;
+        }
         if (!open) engine_.app().quitRequested = true;
         return open;
     }
@@ -217,6 +243,8 @@ private:
         }
         if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
         painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_);
+        shares_.paint(canvas_, painter_.typeface());
+        ads_.paint(canvas_, painter_.typeface());
         if (input.prompt().shown()) paintQuitPrompt(canvas_, painter_.typeface());
         if (!fontProblem_.empty()) paintNotice(canvas_, painter_.typeface(), fontProblem_);
         if (font_) ui_.upload(*font_);
@@ -266,6 +294,8 @@ private:
     SoundPlayer sounds_;
     AudioDevice audio_;
     UrlOpener urls_;
+    AdScreens ads_;
+    ShareChooser shares_;
     FrameStats stats_;
 };
 

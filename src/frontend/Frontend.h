@@ -14,11 +14,13 @@ class Engine;
 struct FramePace {
     enum class Next { Frame, ReadInput, Quit };
     Next next = Next::Frame;
-    double step = 1.0 / 60;   // with Frame: the engine's step (real seconds, any speed-up in it)
+    double speed = 1;   // with Frame: the game runs this many times as fast for the frame's 1/60 s
     std::filesystem::path picture = {};   // with Frame: where to save the frame as drawn, if anywhere
 };
 
 struct FrontendOptions {
+    // The size the window opens at, unless it comes back where the player left it (runs with
+    // `frames` or `pace` never do, and leave no placement behind); never larger than the display.
     int width = 1280;
     int height = 720;
     std::optional<int> frames;          // stop after this many frames (each a fixed 1/60 s)
@@ -27,6 +29,8 @@ struct FrontendOptions {
     // Game seconds per real second, for test runs; the log then notes each ten seconds of the
     // game's clock, so a test can tell how far the game has got.
     double speed = 1;
+    // The player closes full-screen test ads; else the SDK does, as headless (the built-in player).
+    bool playerClosesAds = true;
     // A test's hand on the frames: asked before each frame, once the input is read. Frames then
     // run only as it says, each as long as it says and as fast as they draw; ReadInput reads the
     // input again without one.

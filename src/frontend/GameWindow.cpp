@@ -8,11 +8,14 @@ namespace qb {
 
 GameWindow::~GameWindow() { close(); }
 
-bool GameWindow::create(const char* title, int width, int height, int samples) {
+bool GameWindow::create(const char* title, const WindowPlacement& placement, int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int x = placement.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : placement.x;
+    const int y = placement.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : placement.y;
+    window_ = SDL_CreateWindow(title, x, y, placement.width, placement.height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (context_) return true;
     close();
@@ -33,7 +36,7 @@ bool GameWindow::softwareRendered() const {
            renderer.find("swrast") != std::string::npos;
 }
 
-std::string GameWindow::open(const char* title, int width, int height) {
+std::string GameWindow::open(const char* title, const WindowPlacement& placement) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -41,19 +44,60 @@ std::string GameWindow::open(const char* title, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Smooth edges on a GPU. A software rasteriser pays for every sample on the processor, so
     // there the window opens again without them; and without them wherever they are refused.
-    bool smooth = create(title, width, height, 4);
+    bool smooth = create(title, placement, 4);
     if (smooth && softwareRendered()) {
         close();
         smooth = false;
     }
-    if (!smooth && !create(title, width, height, 0)) return std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
+    if (!smooth && !create(title, placement, 0)) return std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
     // Adaptive vsync first, plain vsync next.
     vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    if (placement.fullscreen) windowed_ = WindowPlacement{placement.x, placement.y, placement.width, placement.height, placement.centred};
     return {};
 }
 
 void GameWindow::stopVsync() {
     if (SDL_GL_SetSwapInterval(0) == 0) vsync_ = false;
+}
+
+void GameWindow::toggleFullscreen() {
+    if (windowed_) {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) return;
+        if (!windowed_->centred) SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+        SDL_SetWindowSize(window_, windowed_->width, windowed_->height);
+        windowed_.reset();
+        return;
+    }
+    const WindowPlacement was = placement();
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) windowed_ = was;
+}
+
+WindowPlacement GameWindow::placement() const {
+    if (windowed_) {
+        WindowPlacement out = *windowed_;
+        out.fullscreen = true;
+        return out;
+    }
+    WindowPlacement out;
+    SDL_GetWindowPosition(window_, &out.x, &out.y);
+    SDL_GetWindowSize(window_, &out.width, &out.height);
+    return out;
+}
+
+std::vector<DisplayArea> displayAreas() {
+    std::vector<DisplayArea> areas;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+bool asksFullscreen(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    return key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0);
 }
 
 void GameWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }

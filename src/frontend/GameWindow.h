@@ -1,8 +1,11 @@
 #pragma once
 // The SDL window with its OpenGL 3.3 core context.
+#include "frontend/WindowPlacement.h"
+
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,11 @@ public:
     ~GameWindow();
 
     // An empty string on success, else why there is no window.
-    std::string open(const char* title, int width, int height);
+    std::string open(const char* title, const WindowPlacement& placement);
+    // Fullscreen on the desktop's resolution, or back to the window it was.
+    void toggleFullscreen();
+    // Where the window is, or was before it went fullscreen, and whether it is now.
+    WindowPlacement placement() const;
     void swap() { SDL_GL_SwapWindow(window_); }
     // The drawable size in pixels (larger than the window's on high-density screens).
     void drawableSize(int& width, int& height) const;
@@ -31,13 +38,20 @@ public:
     std::string renderer() const;
 
 private:
-    bool create(const char* title, int width, int height, int samples);
+    bool create(const char* title, const WindowPlacement& placement, int samples);
     void close();
     bool softwareRendered() const;
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool vsync_ = false;
+    std::optional<WindowPlacement> windowed_;   // while fullscreen: the window to go back to
 };
+
+// The usable areas of the displays, the primary first.
+std::vector<DisplayArea> displayAreas();
+
+// F11 or Alt+Enter.
+bool asksFullscreen(const SDL_Event& event);
 
 } // namespace qb

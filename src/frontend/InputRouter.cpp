@@ -42,8 +42,15 @@ std::optional<Vec2> InputRouter::canvasPoint(float windowX, float windowY) const
     return Letterbox::fit(windowWidth_, windowHeight_).toCanvas(windowX, windowY);
 }
 
+CanvasOverlay* InputRouter::overlayUp() const {
+    for (CanvasOverlay* overlay : overlays_) {
+        if (overlay->up()) return overlay;
+    }
+    return nullptr;
+}
+
 void InputRouter::press(int finger, float windowX, float windowY) {
-    if (prompt_.shown()) return;
+    if (prompt_.shown() || overlayUp()) return;
     if (auto point = canvasPoint(windowX, windowY)) pointer_.down(finger, *point);
 }
 
@@ -55,6 +62,11 @@ void InputRouter::lift(int finger, float windowX, float windowY) {
     if (prompt_.shown()) {
         pointer_.up(finger, std::nullopt);
         prompt_.dismiss();
+        return;
+    }
+    if (CanvasOverlay* overlay = overlayUp()) {
+        pointer_.up(finger, std::nullopt);
+        if (auto point = canvasPoint(windowX, windowY)) overlay->click(*point);
         return;
     }
     pointer_.up(finger, canvasPoint(windowX, windowY));

@@ -2,7 +2,8 @@
 // Feeds the window's input into the engine: the mouse and fingers reach the canvas through the
 // letterbox and go down the pointer route (held driving controls, clicked buttons), the
 // keyboard and a gamepad drive, focus changes reach Engine::setFocus, and Escape asks before
-// quitting.
+// quitting. The window's own layers (a test ad, the share chooser) take the pointer first.
+#include "frontend/CanvasOverlay.h"
 #include "frontend/PointerRoute.h"
 #include "frontend/PromptPause.h"
 #include "frontend/QuitPrompt.h"
@@ -13,6 +14,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace qb {
 
@@ -25,6 +27,8 @@ public:
     InputRouter& operator=(const InputRouter&) = delete;
     ~InputRouter();
 
+    // Layers over the canvas, the topmost first: while one is up the pointer reaches it alone.
+    void addOverlay(CanvasOverlay& overlay) { overlays_.push_back(&overlay); }
     // Handles one event; false when the player closed the window or confirmed quitting.
     bool handle(const SDL_Event& event, int windowWidth, int windowHeight);
     // Hands the keys and the gamepad as held now to the vehicle package.
@@ -38,6 +42,7 @@ private:
     void drag(int finger, float windowX, float windowY);
     void lift(int finger, float windowX, float windowY);
     int fingerNumber(SDL_FingerID finger);
+    CanvasOverlay* overlayUp() const;
     void openPad(int deviceIndex);
 
     Engine& engine_;
@@ -46,6 +51,7 @@ private:
     PromptPause promptPause_;
     SDL_GameController* pad_ = nullptr;
     std::unordered_map<SDL_FingerID, int> fingers_;
+    std::vector<CanvasOverlay*> overlays_;
     int nextFinger_ = 1;   // the mouse is finger 0
     int windowWidth_ = 0, windowHeight_ = 0;
 };

@@ -29,14 +29,17 @@ bool BrowserLauncher::operator()(const std::string& url) {
 
 void UrlOpener::poll(const std::vector<std::string>& openedUrls) {
     if (openedUrls.size() < seen_) seen_ = 0;
-    for (; seen_ < openedUrls.size(); ++seen_) {
-        const std::string& url = openedUrls[seen_];
-        if (!WebAddress::isSafe(url)) {
-            Log::error("Not opening '{0}': only https addresses with a host name open in the browser", url);
-            continue;
-        }
-        if (launch_(url)) Log::info("Opened {0} in the browser", url);
+    for (; seen_ < openedUrls.size(); ++seen_) open(openedUrls[seen_]);
+}
+
+bool UrlOpener::open(const std::string& url) {
+    if (!WebAddress::isSafe(url)) {
+        Log::error("Not opening '{0}': only https addresses with a host name open in the browser", url);
+        return false;
     }
+    if (!launch_(url)) return false;
+    Log::info("Opened {0} in the browser", url);
+    return true;
 }
 
 } // namespace qb

@@ -29,6 +29,8 @@ public:
 
     // Opens the addresses added since the last call.
     void poll(const std::vector<std::string>& openedUrls);
+    // Opens one address, if it is safe; false when it was refused or could not be started.
+    bool open(const std::string& url);
 
 private:
     Launch launch_;

@@ -5,6 +5,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Routine.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace qb {
@@ -34,7 +35,9 @@ protected:
 private:
     friend class ClassRegistry;
     friend class Engine;
+    friend class ActiveBehaviours;
     const ClassInfo* classInfo_ = nullptr;
+    std::uint64_t attachOrder_ = 0;   // set as it is attached
     bool enabled_ = true;
     bool created_ = false;   // its creation step has run
     bool started_ = false;   // its first frame has run

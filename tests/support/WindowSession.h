@@ -126,6 +126,15 @@ public:
         return true;
     }
 
+    // Runs a frame at a time until `button` is offered, at most `most` frames, closing any
+    // full-screen test ad that comes up on the way, as a player would.
+    bool awaitButton(const std::string& button, int most) {
+        return awaitFrames([&](const nlohmann::json& s) {
+            if (offers(s, "AdClose") && button != "AdClose") click("AdClose");
+            return offers(s, button);
+        }, "the button " + button, 1, most);
+    }
+
     // One more frame, saved as the window draws it to a PNG file.
     bool screenshot(const std::filesystem::path& picture) {
         std::filesystem::remove(picture);

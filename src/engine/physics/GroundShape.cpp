@@ -89,6 +89,8 @@ std::optional<GroundShape> groundShape(const World& world, ObjectId owner, const
     }
     const b2Rot into(-body.angle);
     shape.center = b2Mul(into, world2d - body.position);
+    // A circle turning about its centre stays the same shape, as a spinning coin does.
+    if (shape.kind == GroundShape::Kind::Circle) return shape;
     shape.angle = std::remainder(yawToAngle(rotation.toEuler().y) - body.angle, 2 * b2_pi);
     if (!std::isfinite(shape.angle)) {
         problem = "its heading is not a number";

@@ -22,10 +22,8 @@ struct ColliderEntry {
     Collider* collider = nullptr;   // owned by the object; the entry goes before it does
     std::uint64_t key = 0;          // scene order: pairs and events are sorted by it
     std::uint32_t body = kNone;     // the moving body it belongs to; kNone: a still shape
-    b2Body* stillBody = nullptr;    // still shapes: their own static body
     b2Fixture* fixture = nullptr;
-    GroundPose pose;                // still shapes: the pose the body was placed at
-    GroundShape shape;              // the shape the fixture was made from
+    GroundShape shape;              // the shape the fixture was made from, in its body's frame
     bool stale = false;             // still shapes: queued to be brought up to date
     bool complained = false;        // an unusable shape is logged once
     bool free = false;
@@ -61,6 +59,9 @@ struct PhysicsWorld::State : WorldListener {
     Engine& engine;
     World& world = engine.world();
     b2World box2d{b2Vec2(0, 0)};
+    // Every still shape is a fixture of this one static body at the origin, placed in world
+    // coordinates: Box2D walks its bodies on every step, never a static body's fixtures.
+    b2Body* ground = nullptr;
 
     std::vector<ColliderEntry> colliders;
     std::vector<std::uint32_t> freeColliders;

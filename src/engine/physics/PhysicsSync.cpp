@@ -13,20 +13,15 @@ constexpr float kFriction = 0.2f;        // low, so a tractor slides along a fen
 constexpr float kSolidDensity = 1;       // the body's mass is set as a whole afterwards
 constexpr float kLargestMass = 1e6f;
 constexpr float kGroundDrag = 2;
-struct Placement {
-    GroundPose pose;
-    GroundShape shape;
-};
+const GroundPose kWorldFrame{};
 
-std::optional<Placement> placeStillShape(const World& world, const ColliderEntry& entry, std::string& problem) {
-    auto pose = groundPose(world, entry.object);
-    if (!pose) {
+// A still shape in world coordinates, the frame of the ground body.
+std::optional<GroundShape> placeStillShape(const World& world, const ColliderEntry& entry, std::string& problem) {
+    if (!groundPose(world, entry.object)) {
         problem = "it lies too far out or not at a number";
         return std::nullopt;
     }
-    auto shape = groundShape(world, entry.object, *entry.collider, *pose, problem);
-    if (!shape) return std::nullopt;
-    return Placement{*pose, *shape};
+    return groundShape(world, entry.object, *entry.collider, kWorldFrame, problem);
 }
 
 } // namespace
@@ -147,9 +142,8 @@ void PhysicsWorld::State::makeFixture(ColliderEntry& entry, b2Body* on, const Gr
 void PhysicsWorld::State::takeOutShape(ColliderEntry& entry) {
     if (!entry.fixture) return;
     forgetContacts(static_cast<std::uint32_t>(&entry - colliders.data()));
-    if (entry.stillBody) {
-        box2d.DestroyBody(entry.stillBody);
-        entry.stillBody = nullptr;
+    if (entry.body == kNone) {
+        ground->DestroyFixture(entry.fixture);
         --stillShapes;
     } else if (entry.body != kNone && bodies[entry.body].body) {
         bodies[entry.body].body->DestroyFixture(entry.fixture);
@@ -174,7 +168,7 @@ void PhysicsWorld::State::syncStill(std::uint32_t index) {
     if (entry.free || !entry.stale) return;
     entry.stale = false;
     std::string problem;
-    std::optional<Placement> placed;
+    std::optional<GroundShape> placed;
     if (entry.collider->enabled()) {
         placed = placeStillShape(world, entry, problem);
         if (!placed) complain(entry.complained, entry.object, problem);
@@ -183,23 +177,14 @@ void PhysicsWorld::State::syncStill(std::uint32_t index) {
         takeOutShape(entry);
         return;
     }
-    if (!entry.fixture) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = placed->pose.position;
-        def.angle = placed->pose.angle;
-        entry.stillBody = box2d.CreateBody(&def);
-        ++stillShapes;
-        makeFixture(entry, entry.stillBody, placed->shape);
+    if (entry.fixture && sameWithin(*placed, entry.shape)) return;
+    if (entry.fixture) {
+        // Re-made, not ended: the contact goes on under the same pair.
+        ground->DestroyFixture(entry.fixture);
     } else {
-        if (!sameWithin(placed->shape, entry.shape)) {
-            entry.stillBody->DestroyFixture(entry.fixture);
-            makeFixture(entry, entry.stillBody, placed->shape);
-        }
-        if (sameWithin(placed->pose, entry.pose)) return;
-        entry.stillBody->SetTransform(placed->pose.position, placed->pose.angle);
+        ++stillShapes;
     }
-    entry.pose = placed->pose;
+    makeFixture(entry, ground, *placed);
 }
 
 } // namespace qb

@@ -17,6 +17,8 @@ bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<State>(engine)) {
     state_->box2d.SetAllowSleeping(false);
+    const b2BodyDef ground;
+    state_->ground = state_->box2d.CreateBody(&ground);
     World& world = engine_.world();
     world.addListener(state_.get());
     for (ObjectId root : world.roots()) state_->review(root);

@@ -14,7 +14,8 @@ const NumberSetting kLoadSeconds{"ads.loadSeconds", 1.5, 0, 60};
 // The share of loads that fill; the rest fail with the load error.
 const NumberSetting kFillRate{"ads.fillRate", 1, 0, 1};
 const TextSetting kLoadError{"ads.loadError", "No fill"};
-// How long a full-screen ad stays up before the player closes it.
+// How long a full-screen ad stays up before the SDK closes it; with the player closing, how long
+// a rewarded video plays before it earns its reward.
 const NumberSetting kCloseSeconds{"ads.closeSeconds", 5, 0.1, 600};
 
 const Ads::Reward kReward{"Reward", 1};
@@ -30,14 +31,18 @@ using Phase = Ads::AdObject::Phase;
 
 void AdsStandIn::show(Ads::AdObject& ad) {
     record({callEntry(ad, "show"), ""});
-    if (ad.format == AdFormat::Banner || ad.phase == Phase::Destroyed) return;
+    if (ad.phase == Phase::Destroyed) return;
+    if (ad.format == AdFormat::Banner) {
+        ad.hidden = false;
+        return;
+    }
     ad.showAsked = true;
     const auto self = ad.shared_from_this();
     if (ad.phase == Phase::Loaded) {
         ad.phase = Phase::Showing;
         if (autoMode()) {
             present(self);
-            startTimer(self, true);
+            startShowTimer(self);
         }
         return;
     }
@@ -64,9 +69,17 @@ void AdsStandIn::present(const std::shared_ptr<Ads::AdObject>& ad) {
     emit(ad, paid);
 }
 
-void AdsStandIn::startTimer(const std::shared_ptr<Ads::AdObject>& target, bool closes) {
-    const double seconds = Settings::get(closes ? kCloseSeconds : kLoadSeconds);
-    timers_.push_back({engine_.realNow() + seconds, nextTimer_++, target, closes});
+void AdsStandIn::startTimer(const std::shared_ptr<Ads::AdObject>& target, Due what) {
+    const double seconds = Settings::get(what == Due::Load ? kLoadSeconds : kCloseSeconds);
+    timers_.push_back({engine_.realNow() + seconds, nextTimer_++, target, what});
+}
+
+void AdsStandIn::startShowTimer(const std::shared_ptr<Ads::AdObject>& ad) {
+    if (closer_ == Closer::Sdk) {
+        startTimer(ad, Due::Close);
+    } else if (ad->format == AdFormat::Rewarded) {
+        startTimer(ad, Due::Reward);
+    }
 }
 
 void AdsStandIn::runDueTimers() {
@@ -80,10 +93,10 @@ void AdsStandIn::runDueTimers() {
     for (const Timer& timer : due) {
         const auto ad = timer.target.lock();
         if (!ad) continue;
-        if (timer.closes) {
-            closeShown(ad);
-        } else {
-            completeLoad(ad);
+        switch (timer.what) {
+        case Due::Load: completeLoad(ad); break;
+        case Due::Close: closeShown(ad, true); break;
+        case Due::Reward: earn(ad); break;
         }
     }
 }
@@ -100,12 +113,16 @@ void AdsStandIn::completeLoad(const std::shared_ptr<Ads::AdObject>& ad) {
     }
 }
 
+void AdsStandIn::earn(const std::shared_ptr<Ads::AdObject>& ad) {
+    if (ad->phase == Phase::Showing && !ad->earned) emit(ad, {.kind = AdEventKind::Earned, .reward = kReward});
+}
+
 // A rewarded video watched to the end earns its reward before it closes.
-void AdsStandIn::closeShown(const std::shared_ptr<Ads::AdObject>& ad) {
+void AdsStandIn::closeShown(const std::shared_ptr<Ads::AdObject>& ad, bool watchedToEnd) {
     if (ad->phase != Phase::Showing) return;
     switch (ad->format) {
     case AdFormat::Rewarded:
-        if (!ad->earned) emit(ad, {.kind = AdEventKind::Earned, .reward = kReward});
+        if (watchedToEnd) earn(ad);
         emit(ad, {.kind = AdEventKind::Closed});
         break;
     case AdFormat::Interstitial: emit(ad, {.kind = AdEventKind::Closed}); break;
@@ -131,8 +148,8 @@ void AdsStandIn::adoptForAuto() {
     for (const auto& known : ads_) {
         const auto ad = known.lock();
         if (!ad) continue;
-        if (ad->phase == Phase::Loading) startTimer(ad, false);
-        if (ad->phase == Phase::Showing) startTimer(ad, true);
+        if (ad->phase == Phase::Loading) startTimer(ad, Due::Load);
+        if (ad->phase == Phase::Showing) startShowTimer(ad);
     }
 }
 

@@ -132,11 +132,12 @@ void AdsStandIn::load(Ads::AdObject& ad) {
     record({callEntry(ad, "load"), ad.unitId});
     if (ad.phase == Ads::AdObject::Phase::Destroyed) return;
     ad.phase = Ads::AdObject::Phase::Loading;
-    if (autoMode()) startTimer(ad.shared_from_this(), false);
+    if (autoMode()) startTimer(ad.shared_from_this(), Due::Load);
 }
 
 void AdsStandIn::hide(Ads::AdObject& ad) {
     record({callEntry(ad, "hide"), ""});
+    ad.hidden = true;
 }
 
 void AdsStandIn::destroy(Ads::AdObject& ad) {

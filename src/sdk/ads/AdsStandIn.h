@@ -4,8 +4,9 @@
 // that engine's frames.
 //
 // Manual mode records calls and delivers only what is fired. Auto mode, the game's own, also
-// completes loads a little later, presents shown ads and closes them after a while, and tells
-// the app-state listeners when the app loses or regains focus.
+// completes loads a little later, presents shown ads and closes them after a while (or, in the
+// window, leaves that to the player), and tells the app-state listeners when the app loses or
+// regains focus.
 #include "engine/Engine.h"
 
 #include "platform/AdsSdk.h"
@@ -44,6 +45,18 @@ struct AdCall {
     std::string unitId;
 };
 
+// An ad a player would see now: a banner at its placement, or a full-screen ad.
+struct OnScreenAd {
+    AdFormat format = AdFormat::Banner;
+    Ads::AdPosition position = Ads::AdPosition::Top;   // banners
+    Ads::AdSize size;                                  // banners
+    // A rewarded video: real seconds left before it earns its reward (0 once earned), when known.
+    std::optional<double> rewardIn;
+};
+
+// "banner top-left", "interstitial", "rewarded", "appopen": as the driver and the log name it.
+std::string screenName(const OnScreenAd& ad);
+
 // An event the SDK cannot deliver now (no such ad, or not in a state to have it).
 class AdEventRefused : public std::runtime_error {
 public:
@@ -63,6 +76,10 @@ std::string callEntry(const Ads::AdObject& ad, std::string_view action);
 class AdsStandIn : public FrameListener {
 public:
     enum class Mode { Manual, Auto };
+    // Who ends a full-screen ad in auto mode: the SDK itself, `ads.closeSeconds` after it
+    // opened (headless runs, the built-in player), or the player at its close button (the
+    // window), a rewarded video then earning its reward once it has played that long.
+    enum class Closer { Sdk, Player };
 
     static constexpr std::size_t kJournalLimit = 65536;
 
@@ -86,6 +103,17 @@ public:
     // cannot happen to it now.
     void fire(AdFormat format, const AdEvent& event, std::optional<Ads::AdPosition> placement = std::nullopt);
 
+    // Set before anything is shown; kept by reset, as it belongs to the front end.
+    void setCloser(Closer closer) { closer_ = closer; }
+    Closer closer() const { return closer_; }
+
+    // What is on screen now: visible banners that have loaded, in the order created, then the
+    // full-screen ad (an app-open ad once presented).
+    std::vector<OnScreenAd> onScreen();
+    // The player closes the full-screen ad of `format`: a rewarded video closed before its
+    // reward earns nothing. False, changing nothing, when no such ad is on screen.
+    bool closeByPlayer(AdFormat format);
+
     // App-state listeners alive now.
     std::size_t appStateListeners();
 
@@ -108,21 +136,26 @@ private:
         std::weak_ptr<Ads::AdObject> target;
         AdEvent event;
     };
+    enum class Due { Load, Close, Reward };
     struct Timer {
-        double due;                          // the engine's real time
+        double due;   // the engine's real time
         std::uint64_t order;
         std::weak_ptr<Ads::AdObject> target;
-        bool closes;                         // else it completes a load
+        Due what;
     };
 
     bool autoMode();
     void post(const std::shared_ptr<Ads::AdObject>& target, AdEvent event);
     // The SDK has decided: the ad's state changes now, the game hears of it next frame.
     void emit(const std::shared_ptr<Ads::AdObject>& target, AdEvent event);
-    void startTimer(const std::shared_ptr<Ads::AdObject>& target, bool closes);
+    void startTimer(const std::shared_ptr<Ads::AdObject>& target, Due what);
+    // What ends a shown ad by itself: its close, or with the player closing, a video's reward.
+    void startShowTimer(const std::shared_ptr<Ads::AdObject>& ad);
     void runDueTimers();
     void completeLoad(const std::shared_ptr<Ads::AdObject>& ad);
-    void closeShown(const std::shared_ptr<Ads::AdObject>& ad);
+    void earn(const std::shared_ptr<Ads::AdObject>& ad);
+    void closeShown(const std::shared_ptr<Ads::AdObject>& ad, bool watchedToEnd);
+    std::optional<double> rewardIn(const Ads::AdObject& ad) const;
     void present(const std::shared_ptr<Ads::AdObject>& ad);
     void watchFocus();
     void adoptForAuto();
@@ -137,6 +170,7 @@ private:
     std::vector<AdCall> calls_;
     std::size_t callsTaken_ = 0;
     std::optional<Mode> mode_;
+    Closer closer_ = Closer::Sdk;
     std::vector<std::weak_ptr<Ads::AdObject>> ads_;   // in the order created
     std::vector<std::shared_ptr<Ads::AdObject>> initializations_;
     std::vector<Delivery> queue_;
@@ -163,6 +197,7 @@ struct AdObject : std::enable_shared_from_this<AdObject> {
     AdPosition position = AdPosition::Top;
     Phase phase = Phase::Created;
     bool loadedOnce = false;   // banners keep showing their last ad while a new one loads
+    bool hidden = false;       // a banner view shows once loaded, until hidden
     bool showAsked = false;
     bool presented = false;
     bool earned = false;

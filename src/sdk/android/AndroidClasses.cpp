@@ -25,7 +25,7 @@ struct IntentState : ObjectState {
     using ObjectState::ObjectState;
     std::string action;
     std::string type;
-    std::vector<std::pair<std::string, std::string>> extras;
+    IntentExtras extras;
     std::shared_ptr<const IntentState> chosen;   // a chooser's intent to find a target for
 };
 
@@ -47,17 +47,11 @@ void putExtra(IntentState& intent, std::string key, std::string value) {
     intent.extras.emplace_back(std::move(key), std::move(value));
 }
 
-std::optional<std::string> extra(const IntentState& intent, std::string_view key) {
-    for (const auto& [known, value] : intent.extras) {
-        if (known == key) return value;
-    }
-    return std::nullopt;
-}
 
 StartedIntent describeStart(const IntentState& intent) {
     const IntentState& shown = intent.chosen ? *intent.chosen : intent;
     StartedIntent started{shown.action, shown.type, shown.extras, std::nullopt};
-    if (intent.chosen) started.chooserTitle = extra(intent, kExtraTitle).value_or("");
+    if (intent.chosen) started.chooserTitle = findExtra(intent.extras, kExtraTitle).value_or("");
     return started;
 }
 
@@ -76,7 +70,7 @@ ClassDef intentClass() {
         {"ACTION_SEND", constant("android.intent.action.SEND")},
         {"EXTRA_SUBJECT", constant("android.intent.extra.SUBJECT")},
         {"EXTRA_TITLE", constant(kExtraTitle)},
-        {"EXTRA_TEXT", constant("android.intent.extra.TEXT")},
+        {"EXTRA_TEXT", constant(kExtraText)},
     };
     c.methods = {
         {"setAction", [](ObjectState& self, const Args& args) {

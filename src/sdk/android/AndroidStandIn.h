@@ -4,16 +4,29 @@
 // running engine, made at the first call and gone with the engine.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace qb {
 
+// The key of the text an intent sends.
+inline constexpr std::string_view kExtraText = "android.intent.extra.TEXT";
+
+using IntentExtras = std::vector<std::pair<std::string, std::string>>;   // in the order first put
+
+inline std::optional<std::string> findExtra(const IntentExtras& extras, std::string_view key) {
+    for (const auto& [known, value] : extras) {
+        if (known == key) return value;
+    }
+    return std::nullopt;
+}
+
 struct StartedIntent {
     std::string action;
     std::string type;
-    std::vector<std::pair<std::string, std::string>> extras;   // in the order first put
-    std::optional<std::string> chooserTitle;                   // set when started through a chooser
+    IntentExtras extras;
+    std::optional<std::string> chooserTitle;   // set when started through a chooser
 };
 
 class AndroidStandIn {
