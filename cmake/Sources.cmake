@@ -56,8 +56,6 @@ file(GLOB QB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 add_executable(quellbrook src/main.cpp ${QB_APP_SOURCES})
 target_link_libraries(quellbrook PRIVATE qb_game qb_driver qb_autoplay qb_frontend)
 
-install(TARGETS quellbrook RUNTIME DESTINATION bin)
-install(DIRECTORY data/ DESTINATION share/quellbrook)
 
 if(QB_TESTS)
   enable_testing()
@@ -95,3 +93,5 @@ if(QB_BENCH)
     target_include_directories(qb_bench PRIVATE tests)
   endif()
 endif()
+
+include(cmake/Install.cmake)

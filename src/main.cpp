@@ -6,6 +6,7 @@
 #include "game/GameClasses.h"
 
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.dataDir.empty()) {
-        auto found = qb::findDataDir(argv[0]);
+        // The program's own file, wherever it was started from (argv[0] may be a bare name found on PATH).
+        std::error_code unknown;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", unknown);
+        auto found = qb::findDataDir(unknown ? std::filesystem::path(argv[0]) : self);
         if (!found) {
             std::fprintf(stderr, "quellbrook: cannot find the game's data folder; pass --data DIR\n");
             return 2;

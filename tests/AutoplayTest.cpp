@@ -59,11 +59,14 @@ TEST_F(AutoplayTest, WinsTheWholeCampaignFromAFreshInstall) {
         EXPECT_TRUE(r.won);
         EXPECT_EQ(r.tries, 1);
         EXPECT_GT(r.allowance, 0);
-        EXPECT_LT(r.seconds, r.allowance);
+        // Every level is worth playing and none is a race against the clock.
+        EXPECT_THAT(r.seconds, testing::AllOf(testing::Ge(40), testing::Le(150)));
+        EXPECT_LE(r.seconds, 0.75 * r.allowance);
         EXPECT_THAT(r.kind, testing::AnyOf("drive", "field", "hunt", "walk+drive", "walk+field"));
-        // A field is left the moment it completes: 200 patches, or the crop's 201st.
+        // A field is left the moment it completes: 200 patches, or the crop's 201st, with what
+        // else the tool's width swept in that same step.
         if (r.kind.ends_with("field")) {
-            EXPECT_THAT(r.patches, testing::AllOf(testing::Ge(200), testing::Le(202)));
+            EXPECT_THAT(r.patches, testing::AllOf(testing::Ge(200), testing::Le(203)));
         }
     }
     // One line per level as it ended, then the table.
@@ -78,23 +81,24 @@ TEST_F(AutoplayTest, WinsTheWholeCampaignFromAFreshInstall) {
     for (const auto& line : engine->log().lines()) EXPECT_NE(line.level, qb::LogLevel::Error) << line.text;
 }
 
-TEST_F(AutoplayTest, ARunThatCannotReachItsLevelSaysWhyAndFails) {
-    struct Row {
-        AutoplayPlan plan;
-        const char* why;
-    };
-    for (const Row& row : {Row{{.first = 30, .last = 30}, "level 30 is not open in any crop group"},
-                           Row{{.first = 1, .last = 1, .tractor = 2}, "tractor 2 costs 4000 coins and the balance is 200"}}) {
-        SCOPED_TRACE(row.why);
-        play(row.plan);
-        EXPECT_EQ(player->exitStatus(), 1);
-        EXPECT_TRUE(player->results().empty());
-        EXPECT_THAT(said, testing::Contains("autoplay: " + std::string(row.why)));
-        TearDown();
-        said.clear();
-        std::filesystem::remove_all(userDir.path());
-        std::filesystem::create_directories(userDir.path());
-    }
+// Asked for by number, a level still locked on a fresh install is opened directly and played;
+// a run of levels from there goes on through each complete panel's Next.
+TEST_F(AutoplayTest, ALockedLevelAskedForIsOpenedAndPlayed) {
+    play({.first = 44, .last = 45});
+    EXPECT_EQ(player->exitStatus(), 0);
+    ASSERT_EQ(player->results().size(), 2u);
+    EXPECT_EQ(player->results()[0].level, 44);
+    EXPECT_EQ(player->results()[1].level, 45);
+    EXPECT_TRUE(player->results()[0].won && player->results()[1].won);
+    EXPECT_EQ(said.front(), "autoplay: level 44 is still locked, so it is opened directly");
+    EXPECT_EQ(qb::Prefs::getInt(PrefKeys::LevelPlayed), 45);
+}
+
+TEST_F(AutoplayTest, ATractorTheCoinsDoNotReachStopsTheRunWithWhy) {
+    play({.first = 1, .last = 1, .tractor = 2});
+    EXPECT_EQ(player->exitStatus(), 1);
+    EXPECT_TRUE(player->results().empty());
+    EXPECT_THAT(said, testing::Contains("autoplay: tractor 2 costs 4000 coins and the balance is 200"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The game binary under the driver: a scripted session piped into `quellbrook --headless
 // --drive`, its answers checked line by line against tests/data/driver/session.answers.
+#include "support/GameCommand.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -47,10 +48,13 @@ protected:
     Finished drive(const std::filesystem::path& input, const std::filesystem::path& userDir) {
         const auto out = scratch.path() / "answers.txt";
         const auto err = scratch.path() / "stderr.txt";
-        const std::string command = "'" + std::string(QB_BINARY) + "' --headless --drive --data '" + QB_TEST_DATA_DIR +
-                                    "' --data-dir '" + userDir.string() + "' < '" + input.string() + "' > '" +
-                                    out.string() + "' 2> '" + err.string() + "'";
-        const int raw = std::system(command.c_str());
+        const int raw = GameCommand{.arguments = "--headless --drive",
+                                    .data = QB_TEST_DATA_DIR,
+                                    .userDir = userDir,
+                                    .input = input,
+                                    .out = out,
+                                    .err = err}
+                            .run();
         Finished finished;
         finished.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         finished.answers = readLines(out);

@@ -27,8 +27,8 @@ TEST(SceneBakeList, ShapesLandAtTheirWorldCornersWithTheirColourAndTheirOwnIndic
     frame.shapes[static_cast<std::size_t>(Shape::Kind::Plane)].push_back({qb::Mat4::pose({0, 1, 0}, {}, {4, 1, 4}), {0, 0, 1, 1}});
     qb::BakedScene baked;
     qb::bakeScene(frame, meshes, baked);
-    const auto& box = meshes[static_cast<std::size_t>(Shape::Kind::Box)];
-    const auto& plane = meshes[static_cast<std::size_t>(Shape::Kind::Plane)];
+    const auto& box = meshes[static_cast<std::size_t>(Shape::Kind::Box)][0];
+    const auto& plane = meshes[static_cast<std::size_t>(Shape::Kind::Plane)][0];
     ASSERT_EQ(baked.vertices.size(), box.corners.size() + plane.corners.size());
     ASSERT_EQ(baked.triangles.size(), box.triangles.size() + plane.triangles.size());
     for (std::size_t i = 0; i < box.corners.size(); ++i) {
@@ -48,13 +48,13 @@ TEST(SceneBakeList, SeenByACameraTheNearestShapesComeFirst) {
     frame.camera = qb::CameraView{};
     qb::BakedScene baked;
     qb::bakeScene(frame, meshes, baked);
-    const std::size_t plane = meshes[static_cast<std::size_t>(Shape::Kind::Plane)].corners.size();
-    const std::size_t box = meshes[static_cast<std::size_t>(Shape::Kind::Box)].corners.size();
+    const std::size_t plane = meshes[static_cast<std::size_t>(Shape::Kind::Plane)][0].corners.size();
+    const std::size_t box = meshes[static_cast<std::size_t>(Shape::Kind::Box)][0].corners.size();
     ASSERT_EQ(baked.vertices.size(), plane + 2 * box);
     EXPECT_EQ(baked.vertices[0].color, qb::packColor({0, 0, 1, 1}));
     EXPECT_EQ(baked.vertices[plane].color, qb::packColor({0, 1, 0, 1}));
     EXPECT_EQ(baked.vertices[plane + box].color, qb::packColor({1, 0, 0, 1}));
-    EXPECT_EQ(baked.triangles.front(), meshes[static_cast<std::size_t>(Shape::Kind::Plane)].triangles.front()) << "indices follow";
+    EXPECT_EQ(baked.triangles.front(), meshes[static_cast<std::size_t>(Shape::Kind::Plane)][0].triangles.front()) << "indices follow";
 }
 
 TEST(SceneBakeList, AMirroredShapeKeepsItsFacesTurnedOutwards) {

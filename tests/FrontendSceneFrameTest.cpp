@@ -119,6 +119,23 @@ TEST_F(SceneFrameCollect, ShapesTooSmallToSeeAreCulledAndTheSameShapesNearByKept
     EXPECT_EQ(frame.culled, 0u) << "on a screen that tall the far pebble shows";
 }
 
+// The camera stands at the origin looking down +z; a 720-pixel view of 60 degrees.
+TEST_F(SceneFrameCollect, RoundShapesFarAwayGetFewerSidesJudgedByTheirWidthAcross) {
+    loadJson(Json::parse(R"({"objects": [
+      {"name": "Camera", "components": {"camera": {"fov": 60}}},
+      {"name": "Near stalk", "position": [0, 0, 13], "components": {"look": {"shapes": [{"kind": "cylinder", "size": [0.3, 3, 0.3]}]}}},
+      {"name": "Far stalk", "position": [0, 0, 80], "components": {"look": {"shapes": [{"kind": "cylinder", "size": [0.3, 3, 0.3]}]}}},
+      {"name": "Far tank", "position": [0, 0, 80], "components": {"look": {"shapes": [{"kind": "cylinder", "size": [6, 3, 6]}]}}},
+      {"name": "Far tree", "position": [0, 0, 80], "components": {"look": {"shapes": [{"kind": "sphere", "size": [1, 6, 1]}]}}}]})"));
+    qb::SceneFrame frame = collect();
+    std::vector<std::size_t> cylinders;
+    for (const auto& shape : frame.shapes[static_cast<std::size_t>(Shape::Kind::Cylinder)]) cylinders.push_back(shape.detail);
+    // The stalks are 3 m tall but 14 and 2 pixels wide; the tank is some 46 pixels wide.
+    EXPECT_EQ(cylinders, (std::vector<std::size_t>{1, 2, 0}));
+    ASSERT_EQ(frame.shapes[static_cast<std::size_t>(Shape::Kind::Sphere)].size(), 1u);
+    EXPECT_EQ(frame.shapes[static_cast<std::size_t>(Shape::Kind::Sphere)][0].detail, 0u) << "a ball is as wide as its longest axis";
+}
+
 TEST_F(SceneFrameCollect, WithoutACameraNothingIsCulled) {
     loadJson(Json::parse(R"({"objects": [{"name": "Behind", "position": [0, 0, -5000], "components": {"look": {"shapes": [{}]}}}]})"));
     qb::SceneFrame frame = collect();

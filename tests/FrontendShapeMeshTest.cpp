@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 
 using qb::Shape;
@@ -26,7 +27,15 @@ struct KindCase {
 };
 void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
-class ShapeMeshKinds : public ::testing::TestWithParam<KindCase> {};
+class ShapeMeshKinds : public ::testing::TestWithParam<KindCase> {
+protected:
+    // Every level of detail of the kind, finest first.
+    std::vector<qb::ShapeMesh> levels() const {
+        std::vector<qb::ShapeMesh> out;
+        for (std::size_t detail = 0; detail < qb::kDetailLevels; ++detail) out.push_back(qb::shapeMesh(GetParam().kind, detail));
+        return out;
+    }
+};
 
 std::vector<std::array<Vec3, 3>> triangles(const qb::ShapeMesh& mesh) {
     std::vector<std::array<Vec3, 3>> out;
@@ -39,46 +48,58 @@ std::vector<std::array<Vec3, 3>> triangles(const qb::ShapeMesh& mesh) {
 
 // Under back-face culling a face wound the wrong way vanishes and shows the inside instead.
 TEST_P(ShapeMeshKinds, EveryFaceIsWoundToLookOutwards) {
-    qb::ShapeMesh mesh = qb::shapeMesh(GetParam().kind);
-    ASSERT_FALSE(mesh.triangles.empty());
-    ASSERT_EQ(mesh.triangles.size() % 3, 0u);
-    auto faces = triangles(mesh);
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        const auto& [a, b, c] = faces[i];
-        Vec3 wound = qb::normalize(qb::cross(b - a, c - a));
-        ASSERT_GT(wound.length(), 0.5f) << "face " << i << " has no area";
-        if (GetParam().closed) {
-            EXPECT_GT(qb::dot(wound, (a + b + c) * (1.0f / 3)), 0) << "face " << i << " looks inwards";
-        } else {
-            expectNear(wound, {0, 1, 0}, "a plane faces up");
+    for (const qb::ShapeMesh& mesh : levels()) {
+        ASSERT_FALSE(mesh.triangles.empty());
+        ASSERT_EQ(mesh.triangles.size() % 3, 0u);
+        auto faces = triangles(mesh);
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            const auto& [a, b, c] = faces[i];
+            Vec3 wound = qb::normalize(qb::cross(b - a, c - a));
+            ASSERT_GT(wound.length(), 0.5f) << "face " << i << " has no area";
+            if (GetParam().closed) {
+                EXPECT_GT(qb::dot(wound, (a + b + c) * (1.0f / 3)), 0) << "face " << i << " looks inwards";
+            } else {
+                expectNear(wound, {0, 1, 0}, "a plane faces up");
+            }
         }
     }
 }
 
 TEST_P(ShapeMeshKinds, FillsTheUnitBoxSoThatSizeIsScale) {
-    Vec3 low{1, 1, 1}, high{-1, -1, -1};
-    for (const Vec3& p : qb::shapeMesh(GetParam().kind).corners) {
-        low = {std::fmin(low.x, p.x), std::fmin(low.y, p.y), std::fmin(low.z, p.z)};
-        high = {std::fmax(high.x, p.x), std::fmax(high.y, p.y), std::fmax(high.z, p.z)};
+    for (const qb::ShapeMesh& mesh : levels()) {
+        Vec3 low{1, 1, 1}, high{-1, -1, -1};
+        for (const Vec3& p : mesh.corners) {
+            low = {std::fmin(low.x, p.x), std::fmin(low.y, p.y), std::fmin(low.z, p.z)};
+            high = {std::fmax(high.x, p.x), std::fmax(high.y, p.y), std::fmax(high.z, p.z)};
+        }
+        float flat = GetParam().closed ? 0.5f : 0.0f;
+        expectNear(low, {-0.5f, -flat, -0.5f}, "lowest corner");
+        expectNear(high, {0.5f, flat, 0.5f}, "highest corner");
     }
-    float flat = GetParam().closed ? 0.5f : 0.0f;
-    expectNear(low, {-0.5f, -flat, -0.5f}, "lowest corner");
-    expectNear(high, {0.5f, flat, 0.5f}, "highest corner");
 }
 
 // A closed mesh whose triangles share their corners has every edge twice, once each way; a
 // missing face, or a corner made twice, leaves an edge alone.
 TEST_P(ShapeMeshKinds, ClosedMeshesShareEveryEdgeAndHaveNoHoles) {
     if (!GetParam().closed) GTEST_SKIP() << "a plane is one face";
-    qb::ShapeMesh mesh = qb::shapeMesh(GetParam().kind);
-    std::map<std::pair<int, int>, int> edges;
-    for (std::size_t i = 0; i < mesh.triangles.size(); i += 3) {
-        for (std::size_t k = 0; k < 3; ++k) ++edges[{mesh.triangles[i + k], mesh.triangles[i + (k + 1) % 3]}];
+    for (const qb::ShapeMesh& mesh : levels()) {
+        std::map<std::pair<int, int>, int> edges;
+        for (std::size_t i = 0; i < mesh.triangles.size(); i += 3) {
+            for (std::size_t k = 0; k < 3; ++k) ++edges[{mesh.triangles[i + k], mesh.triangles[i + (k + 1) % 3]}];
+        }
+        for (const auto& [edge, count] : edges) {
+            EXPECT_EQ(count, 1) << "edge " << edge.first << "-" << edge.second << " is used " << count << " times";
+            EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << "edge " << edge.first << "-" << edge.second << " has no twin";
+        }
     }
-    for (const auto& [edge, count] : edges) {
-        EXPECT_EQ(count, 1) << "edge " << edge.first << "-" << edge.second << " is used " << count << " times";
-        EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << "edge " << edge.first << "-" << edge.second << " has no twin";
-    }
+}
+
+// Far away a round shape is drawn with fewer faces; the others cost the same at every level.
+TEST_P(ShapeMeshKinds, CoarserLevelsHaveFewerFacesOnlyWhereTheShapeIsRound) {
+    auto all = levels();
+    bool round = GetParam().kind == Shape::Kind::Cylinder || GetParam().kind == Shape::Kind::Cone || GetParam().kind == Shape::Kind::Sphere;
+    EXPECT_EQ(all.front().triangles.size() > all.back().triangles.size(), round);
+    for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LE(all[i].triangles.size(), all[i - 1].triangles.size()) << "level " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShapeMesh, ShapeMeshKinds,
@@ -86,6 +107,23 @@ INSTANTIATE_TEST_SUITE_P(ShapeMesh, ShapeMeshKinds,
                                            KindCase{Shape::Kind::Sphere, "sphere", true}, KindCase{Shape::Kind::Cone, "cone", true},
                                            KindCase{Shape::Kind::Wedge, "wedge", true}, KindCase{Shape::Kind::Plane, "plane", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShapeMeshShapes, TheFinestLevelKeepsTheRoundShapesAsTheyWere) {
+    EXPECT_EQ(qb::shapeMesh(Shape::Kind::Sphere).triangles.size(), 80u * 3);
+    std::size_t sides = 0;
+    for (const Vec3& p : qb::shapeMesh(Shape::Kind::Cylinder).corners) sides += p.y > 0 ? 1 : 0;
+    EXPECT_EQ(sides, 12u) << "corners around the top";
+}
+
+TEST(ShapeMeshShapes, TheLevelOfDetailFallsWithTheSizeOnScreen) {
+    EXPECT_EQ(qb::detailFor(400), 0u);
+    EXPECT_EQ(qb::detailFor(16), 0u);
+    EXPECT_EQ(qb::detailFor(15), 1u);
+    EXPECT_EQ(qb::detailFor(2), qb::kDetailLevels - 1);
+    EXPECT_EQ(qb::detailFor(0), qb::kDetailLevels - 1);
+    EXPECT_EQ(qb::detailFor(std::numeric_limits<float>::quiet_NaN()), qb::kDetailLevels - 1) << "a size that is not a number draws coarse";
+    EXPECT_EQ(qb::detailFor(std::numeric_limits<float>::infinity()), 0u);
+}
 
 TEST(ShapeMeshShapes, ConeHasItsApexUpAndWedgeItsRidgeAlongZ) {
     auto topmost = [](Shape::Kind kind) {

@@ -1,6 +1,7 @@
 // A fresh install played through the real binary under the driver: from the menu's first frame
 // through the reward, the garage and every route panel to a level button and "GamePlay", only
 // by pressing what a player could press.
+#include "support/GameCommand.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -82,10 +83,14 @@ protected:
             std::ofstream in(input);
             for (const Step& step : steps) in << step.command << '\n';
         }
-        const std::string command = "'" + std::string(QB_BINARY) + "' --headless --drive --data '" + kData.string() +
-                                    "' --data-dir '" + player.path().string() + "' --settings '" + settingsFile.string() + "' < '" + input.string() + "' > '" +
-                                    output.string() + "' 2> '" + (scratch.path() / "stderr.txt").string() + "'";
-        const int status = std::system(command.c_str());
+        const int status = GameCommand{.arguments = "--headless --drive",
+                                       .data = kData,
+                                       .userDir = player.path(),
+                                       .settings = settingsFile,
+                                       .input = input,
+                                       .out = output,
+                                       .err = scratch.path() / "stderr.txt"}
+                               .run();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         std::vector<json> out;
         std::ifstream in(output);

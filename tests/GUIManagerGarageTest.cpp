@@ -157,8 +157,9 @@ TEST_F(GUIManagerGarageTest, ATractorBeyondThePriceTableCannotBeBought) {
     qb::Json objects = qb::Json::array();
     qb::Json tractors = qb::Json::array();
     for (int i = 1; i <= 6; ++i) {
-        objects.push_back({{"name", "T" + std::to_string(i)}});
-        tractors.push_back("T" + std::to_string(i));
+        const std::string name = std::string("T").append(std::to_string(i));
+        objects.push_back({{"name", name}});
+        tractors.push_back(name);
     }
     objects.push_back({{"name", "Price"}, {"components", {{"text", {{"text", "-"}}}}}});
     objects.push_back({{"name", "Coins"}, {"components", {{"text", qb::Json::object()}}}});

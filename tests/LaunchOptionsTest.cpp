@@ -1,5 +1,6 @@
 // The game binary's command line, as a person types it: the built-in player's options and
 // the mistakes it refuses before anything starts.
+#include "support/GameCommand.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -22,9 +23,7 @@ struct Launched {
 Launched launch(const std::string& arguments, const std::filesystem::path& userDir) {
     TempDir scratch;
     const auto out = scratch.path() / "out.txt", err = scratch.path() / "err.txt";
-    const std::string line = "'" + std::string(QB_BINARY) + "' " + arguments + " --data '" + QB_SOURCE_DATA_DIR + "' --data-dir '" +
-                             userDir.string() + "' > '" + out.string() + "' 2> '" + err.string() + "' < /dev/null";
-    const int raw = std::system(line.c_str());
+    const int raw = GameCommand{.arguments = arguments, .userDir = userDir, .out = out, .err = err}.run();
     Launched run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::stringstream o, e;
@@ -72,10 +71,14 @@ TEST(LaunchOptionsTest, HeadlessAutoplayPrintsItsLevelsAndTableAndSaysWhetherItW
     EXPECT_THAT(won.out, testing::StartsWith("level 1 (walk+drive): won in "));
     EXPECT_THAT(won.out, testing::HasSubstr("\nlevel  kind "));
     EXPECT_THAT(won.out, testing::HasSubstr("\nwon 1 of 1 levels in "));
-    // Level 3 is still locked in this player's folder: the bot says so and fails.
+    // Level 3 is still locked in this player's folder: the bot says so and opens it directly.
     const Launched locked = launch("--headless --autoplay --campaign 3-4", userDir.path());
-    EXPECT_EQ(locked.status, 1);
-    EXPECT_THAT(locked.out, testing::StartsWith("autoplay: level 3 is not open in any crop group\n"));
+    EXPECT_EQ(locked.status, 0) << locked.err;
+    EXPECT_THAT(locked.out, testing::StartsWith("autoplay: level 3 is still locked, so it is opened directly\nlevel 3 (field): won"));
+    // The coins do not reach the second tractor: the bot says so and fails.
+    const Launched poor = launch("--headless --autoplay --level 1 --tractor 2", userDir.path());
+    EXPECT_EQ(poor.status, 1);
+    EXPECT_THAT(poor.out, testing::HasSubstr("autoplay: tractor 2 costs 4000 coins"));
 }
 
 } // namespace

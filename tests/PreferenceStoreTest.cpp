@@ -435,6 +435,9 @@ TEST_F(PreferenceStoreTest, WritingTheSameValueAgainKeepsIt) {
 TEST_F(PreferenceStoreTest, ConcurrentWritersAndReaders) {
     constexpr int kThreads = 4;
     constexpr int kPerThread = 20;
+    const auto key = [](int thread, int i) {
+        return std::string("t").append(std::to_string(thread)).append("-").append(std::to_string(i));
+    };
     {
         PreferenceStore store(db(), log_.sink());
         std::atomic<bool> done{false};
@@ -446,9 +449,9 @@ TEST_F(PreferenceStoreTest, ConcurrentWritersAndReaders) {
         });
         std::vector<std::thread> writers;
         for (int t = 0; t < kThreads; ++t)
-            writers.emplace_back([&store, t] {
+            writers.emplace_back([&store, &key, t] {
                 for (int i = 0; i < kPerThread; ++i)
-                    store.setInt("t" + std::to_string(t) + "-" + std::to_string(i), t * 1000 + i);
+                    store.setInt(key(t, i), t * 1000 + i);
             });
         for (auto& w : writers) w.join();
         done = true;
@@ -458,7 +461,7 @@ TEST_F(PreferenceStoreTest, ConcurrentWritersAndReaders) {
     PreferenceStore store(db(), log_.sink());
     for (int t = 0; t < kThreads; ++t)
         for (int i = 0; i < kPerThread; ++i)
-            EXPECT_EQ(store.getInt("t" + std::to_string(t) + "-" + std::to_string(i), -1), t * 1000 + i);
+            EXPECT_EQ(store.getInt(key(t, i), -1), t * 1000 + i);
     EXPECT_TRUE(log_.errors().empty()) << log_.dump();
 }
 

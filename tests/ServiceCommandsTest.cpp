@@ -1,5 +1,6 @@
 // The game binary under the driver, over the real data: launching reaches the menu 8 seconds
 // after the splash, and `analytics` and `shares` report what the game sent.
+#include "support/GameCommand.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -47,11 +48,14 @@ protected:
         const auto input = scratch.path() / "input.txt";
         std::ofstream(input) << lines;
         const auto out = scratch.path() / "answers.txt";
-        const std::string command = "'" + std::string(QB_BINARY) + "' --headless --drive --data '" + kData.string() +
-                                    "' --data-dir '" + userDir.path().string() + "' --settings '" + settingsFile.string() +
-                                    "' < '" + input.string() + "' > '" + out.string() + "' 2> '" +
-                                    (scratch.path() / "stderr.txt").string() + "'";
-        const int status = std::system(command.c_str());
+        const int status = GameCommand{.arguments = "--headless --drive",
+                                       .data = kData,
+                                       .userDir = userDir.path(),
+                                       .settings = settingsFile,
+                                       .input = input,
+                                       .out = out,
+                                       .err = scratch.path() / "stderr.txt"}
+                               .run();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         std::vector<json> answers;
         std::ifstream in(out);

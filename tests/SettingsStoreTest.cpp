@@ -27,7 +27,7 @@ protected:
     int errorsNaming(std::string_view key) const {
         const auto& lines = engine->log().lines();
         return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.level == qb::LogLevel::Error && line.text.find("\"" + std::string(key) + "\"") != std::string::npos;
+            return line.level == qb::LogLevel::Error && line.text.find(std::string("\"").append(key).append("\"")) != std::string::npos;
         }));
     }
 };

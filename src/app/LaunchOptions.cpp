@@ -155,8 +155,9 @@ EngineOptions engineOptions(const LaunchOptions& options) {
 std::optional<std::filesystem::path> findDataDir(const std::filesystem::path& executable) {
     std::error_code ignored;
     auto exeDir = std::filesystem::weakly_canonical(executable, ignored).parent_path();
-    for (const auto& candidate : {exeDir / "data", std::filesystem::path(QB_SOURCE_DATA_DIR),
-                                  exeDir.parent_path() / "share" / "quellbrook", std::filesystem::path(QB_INSTALL_DATA_DIR)}) {
+    // An installed binary takes its prefix's data before the source tree it was built from.
+    for (const auto& candidate : {exeDir / "data", exeDir.parent_path() / "share" / "quellbrook",
+                                  std::filesystem::path(QB_SOURCE_DATA_DIR), std::filesystem::path(QB_INSTALL_DATA_DIR)}) {
         if (isDataDir(candidate)) return candidate;
     }
     return std::nullopt;

@@ -37,7 +37,8 @@ std::optional<int> wholeNumber(const std::string& word, int low, int high);
 // What the engine starts with, the same for the window and headless.
 EngineOptions engineOptions(const LaunchOptions& options);
 
-// The data folder: beside the binary, in the source tree it was built from, or installed.
+// The data folder: beside the binary, in the prefix it was installed into (../share/quellbrook),
+// in the source tree it was built from, or in the configured install prefix.
 std::optional<std::filesystem::path> findDataDir(const std::filesystem::path& executable);
 // $XDG_DATA_HOME/quellbrook, else ~/.local/share/quellbrook.
 std::filesystem::path defaultUserDir();

@@ -3,6 +3,7 @@
 #include "app/PacedWindow.h"
 #include "autoplay/Autoplay.h"
 #include "frontend/Frontend.h"
+#include "frontend/RefusalWindow.h"
 
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -60,11 +61,17 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     return status != 0 ? status : player.exitStatus();
 }
 
-// The box needs the video system; without a display it gives up quietly (stderr has the text).
+// The system's message box first; where it has none (no dialog program, no fonts on the X
+// server), a window of the game's own. Without a display there is only stderr, which has the text.
 void showRefusal(const std::string& message) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quellbrook cannot start", message.c_str(), nullptr) != 0)
-        std::fprintf(stderr, "quellbrook: no message box: %s\n", SDL_GetError());
+    constexpr const char* kTitle = "Quellbrook cannot start";
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "quellbrook: no display to show it on: %s\n", SDL_GetError());
+        return;
+    }
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), nullptr) != 0) {
+        if (auto error = showRefusalWindow(kTitle, message); !error.empty()) std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+    }
     SDL_Quit();
 }
 

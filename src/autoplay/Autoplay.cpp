@@ -1,14 +1,18 @@
 #include "autoplay/Autoplay.h"
 
+#include "engine/PreferenceStore.h"
+
 #include "platform/VehicleInput.h"
 
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
 
 namespace qb::autoplay {
 namespace {
 
 constexpr double kLookEvery = 0.25;   // real seconds between looks at the screen, as a player's clicks come
+constexpr std::string_view kLevelToOpen = "levelNumber";   // where the game reads the level it opens
 
 int shownNumber(const std::optional<std::string>& text) {
     if (!text || text->empty() || !std::isdigit(static_cast<unsigned char>(text->front()))) return 0;
@@ -54,11 +58,24 @@ void Autoplay::onFrameStart() {
 }
 
 void Autoplay::decide() {
+    if (menu_ && menu_->locked()) {
+        openLocked();
+        return;
+    }
     if (menu_) {
         if (auto shut = menu_->step(screen_)) finish(*shut);
         return;
     }
     if (scene_ == "GamePlay") inLevel();
+}
+
+void Autoplay::openLocked() {
+    // Asked for by number, a level is played even before the ones ahead of it are won: it is
+    // opened from the menu as the window's --play opens one, with the tractor chosen already.
+    say_("autoplay: level " + std::to_string(level_) + " is still locked, so it is opened directly");
+    menu_.reset();
+    engine_.prefs().setInt(kLevelToOpen, level_);
+    engine_.requestLoad("GamePlay");
 }
 
 void Autoplay::startLevel() {

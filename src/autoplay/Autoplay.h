@@ -37,6 +37,7 @@ public:
 private:
     void decide();
     void inLevel();
+    void openLocked();
     void startLevel();
     void endLevel(bool won);
     void finish(const std::string& why = {});

@@ -68,8 +68,9 @@ Cab makeCab(SceneObject body, std::vector<GroundBox> solids, P2 spanFrom, P2 spa
         own = *box;
         own.center = pose.at;
     }
-    const float clearance = own.halfWidth + kClearance;
-    return Cab{body, own, toolOf(body, pose), limitsOf(body), ObstacleMap(std::move(solids), spanFrom, spanTo, clearance), Pilot{}};
+    // Beside a solid the body's side needs the clearance; turning there, its corners do.
+    const float clearance = own.halfWidth + kClearance, comfort = own.radius() + kClearance;
+    return Cab{body, own, toolOf(body, pose), limitsOf(body), ObstacleMap(std::move(solids), spanFrom, spanTo, clearance, comfort), Pilot{}};
 }
 
 } // namespace qb::autoplay

@@ -65,7 +65,8 @@ std::optional<std::string> MenuRoute::onCropPanel(Screen& screen) {
         screen.click(card);
         return std::nullopt;
     }
-    return "level " + std::to_string(level_) + " is not open in any crop group";
+    locked_ = true;
+    return std::nullopt;
 }
 
 std::optional<std::string> MenuRoute::step(Screen& screen) {

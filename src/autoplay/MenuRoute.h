@@ -17,6 +17,8 @@ public:
 
     // One click toward the level, if one is due. An error when the way is shut.
     std::optional<std::string> step(Screen& screen);
+    // Every crop group was looked through and none shows the level: it is still locked.
+    bool locked() const { return locked_; }
 
 private:
     std::optional<std::string> inGarage(Screen& screen);
@@ -27,6 +29,7 @@ private:
     int tractor_;            // 0-based, in the garage's order
     int browsed_ = 0;        // tractors browsed on in the garage
     bool picked_ = false;    // the level's button was clicked on the shown panel
+    bool locked_ = false;
     std::optional<std::string> group_;   // the crop card clicked
     std::set<std::string> tried_;        // crop groups whose panel did not hold the level
 };

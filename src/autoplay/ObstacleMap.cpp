@@ -10,10 +10,12 @@ namespace {
 
 constexpr float kMargin = 20;      // room around the span for going round things
 constexpr int kMostCells = 800;    // per side, so a far-flung object cannot make the grid huge
+constexpr float kCrowding = 3;     // how much dearer a metre at the clearance is than one with the full margin
 
 } // namespace
 
-ObstacleMap::ObstacleMap(std::vector<GroundBox> solids, P2 from, P2 to, float clearance) : solids_(std::move(solids)) {
+ObstacleMap::ObstacleMap(std::vector<GroundBox> solids, P2 from, P2 to, float clearance, float comfort)
+    : solids_(std::move(solids)), clearance_(clearance), comfort_(std::max(clearance, comfort)) {
     const P2 low{std::min(from.x, to.x) - kMargin, std::min(from.z, to.z) - kMargin};
     const P2 high{std::max(from.x, to.x) + kMargin, std::max(from.z, to.z) + kMargin};
     columns_ = std::clamp(static_cast<int>((high.x - low.x) / kCell) + 1, 1, kMostCells);
@@ -21,11 +23,12 @@ ObstacleMap::ObstacleMap(std::vector<GroundBox> solids, P2 from, P2 to, float cl
     const P2 middle = (low + high) * 0.5f;
     origin_ = {middle.x - columns_ * kCell / 2, middle.z - rows_ * kCell / 2};
     shut_.assign(static_cast<std::size_t>(columns_ * rows_), 0);
-    for (const GroundBox& solid : solids_) shut(solid, clearance);
+    room_.assign(shut_.size(), comfort_);
+    for (const GroundBox& solid : solids_) shut(solid);
 }
 
-void ObstacleMap::shut(const GroundBox& solid, float clearance) {
-    const float reach = solid.radius() + clearance;
+void ObstacleMap::shut(const GroundBox& solid) {
+    const float reach = solid.radius() + comfort_;
     const int c0 = std::max(0, column(solid.center.x - reach)), c1 = std::min(columns_ - 1, column(solid.center.x + reach));
     const int r0 = std::max(0, row(solid.center.z - reach)), r1 = std::min(rows_ - 1, row(solid.center.z + reach));
     for (int r = r0; r <= r1; ++r) {
@@ -33,7 +36,10 @@ void ObstacleMap::shut(const GroundBox& solid, float clearance) {
             const P2 d = cellCenter(c, r) - solid.center;
             const float across = std::max(0.0f, std::fabs(d.dot(solid.across())) - solid.halfWidth);
             const float along = std::max(0.0f, std::fabs(d.dot(solid.along())) - solid.halfLength);
-            if (std::hypot(across, along) < clearance) shut_[static_cast<std::size_t>(index(c, r))] = 1;
+            const float gap = std::hypot(across, along);
+            const auto cell = static_cast<std::size_t>(index(c, r));
+            room_[cell] = std::min(room_[cell], gap);
+            if (gap < clearance_) shut_[cell] = 1;
         }
     }
 }
@@ -50,17 +56,32 @@ bool ObstacleMap::cellOpen(int cx, int cz) const {
 
 bool ObstacleMap::open(P2 at) const { return cellOpen(column(at.x), row(at.z)); }
 
+float ObstacleMap::roomAt(P2 at) const {
+    const int c = column(at.x), r = row(at.z);
+    if (c < 0 || r < 0 || c >= columns_ || r >= rows_) return comfort_;
+    return room_[static_cast<std::size_t>(index(c, r))];
+}
+
+float ObstacleMap::stepCost(int cell) const {
+    if (comfort_ <= clearance_) return 1;
+    const float crowded = (comfort_ - room_[static_cast<std::size_t>(cell)]) / (comfort_ - clearance_);
+    return 1 + kCrowding * std::clamp(crowded, 0.0f, 1.0f);
+}
+
 bool ObstacleMap::hits(const GroundBox& body, float margin) const {
     return std::any_of(solids_.begin(), solids_.end(), [&](const GroundBox& solid) {
         return distance(solid.center, body.center) <= solid.radius() + body.radius() + margin && overlaps(solid, body, margin);
     });
 }
 
-bool ObstacleMap::clearLine(P2 a, P2 b) const {
+bool ObstacleMap::clearLine(P2 a, P2 b) const { return keepsRoom(a, b, 0); }
+
+bool ObstacleMap::keepsRoom(P2 a, P2 b, float room) const {
     const float length = distance(a, b);
     const int steps = std::max(1, static_cast<int>(length / (kCell / 2)));
     for (int i = 0; i <= steps; ++i) {
-        if (!open(a + (b - a) * (static_cast<float>(i) / steps))) return false;
+        const P2 at = a + (b - a) * (static_cast<float>(i) / steps);
+        if (!open(at) || roomAt(at) < room) return false;
     }
     return true;
 }
@@ -87,8 +108,15 @@ std::optional<int> ObstacleMap::nearestOpen(P2 at) const {
     return std::nullopt;
 }
 
+P2 ObstacleMap::openNear(P2 at) const {
+    if (open(at)) return at;
+    const auto cell = nearestOpen(at);
+    return cell ? cellCenter(*cell % columns_, *cell / columns_) : at;
+}
+
 std::optional<std::vector<P2>> ObstacleMap::route(P2 a, P2 b) const {
-    if (clearLine(a, b)) return std::vector<P2>{a, b};
+    // A straight line that keeps the margin, or as much of it as its ends have, needs no search.
+    if (keepsRoom(a, b, std::min({comfort_, roomAt(a), roomAt(b)}) - kCell / 2)) return std::vector<P2>{a, b};
     const auto start = nearestOpen(a), goal = nearestOpen(b);
     if (!start || !goal) return std::nullopt;
     const int goalC = *goal % columns_, goalR = *goal / columns_;
@@ -114,7 +142,7 @@ std::optional<std::vector<P2>> ObstacleMap::route(P2 a, P2 b) const {
                 const int cc = c + dc, rr = r + dr;
                 if ((dc == 0 && dr == 0) || cc < 0 || rr < 0 || cc >= columns_ || rr >= rows_ || !cellOpen(cc, rr)) continue;
                 const int next = index(cc, rr);
-                const float step = (dc != 0 && dr != 0 ? 1.4142f : 1.0f) * kCell;
+                const float step = (dc != 0 && dr != 0 ? 1.4142f : 1.0f) * kCell * stepCost(next);
                 if (here + step < cost[static_cast<std::size_t>(next)]) {
                     cost[static_cast<std::size_t>(next)] = here + step;
                     from[static_cast<std::size_t>(next)] = cell;
@@ -124,23 +152,37 @@ std::optional<std::vector<P2>> ObstacleMap::route(P2 a, P2 b) const {
         }
     }
     if (from[static_cast<std::size_t>(*goal)] < 0 && *goal != *start) return std::nullopt;
-    std::vector<P2> cells;
-    for (int at = *goal; at >= 0; at = from[static_cast<std::size_t>(at)]) cells.push_back(cellCenter(at % columns_, at / columns_));
+    std::vector<int> cells;
+    for (int at = *goal; at >= 0; at = from[static_cast<std::size_t>(at)]) cells.push_back(at);
     std::reverse(cells.begin(), cells.end());
-    cells.front() = a;
-    cells.back() = b;
-    // Straighten: from each kept point, jump to the farthest point still in plain sight.
+    return straighten(cells, a, b);
+}
+
+std::vector<P2> ObstacleMap::straighten(const std::vector<int>& cells, P2 a, P2 b) const {
+    std::vector<P2> points;
+    std::vector<float> room;
+    for (int cell : cells) {
+        points.push_back(cellCenter(cell % columns_, cell / columns_));
+        room.push_back(room_[static_cast<std::size_t>(cell)]);
+    }
+    points.front() = a;
+    points.back() = b;
+    // From each kept point, jump to the farthest point in plain sight whose line keeps as much
+    // room as the searched way there did.
     std::vector<P2> out{a};
+    std::vector<float> least(points.size());
     std::size_t at = 0;
-    while (at + 1 < cells.size()) {
+    while (at + 1 < points.size()) {
+        least[at] = std::min(comfort_, room[at]);
+        for (std::size_t k = at + 1; k < points.size(); ++k) least[k] = std::min(least[k - 1], room[k]);
         std::size_t next = at + 1;
-        for (std::size_t k = cells.size() - 1; k > at + 1; --k) {
-            if (clearLine(cells[at], cells[k])) {
+        for (std::size_t k = points.size() - 1; k > at + 1; --k) {
+            if (keepsRoom(points[at], points[k], least[k] - kCell / 2)) {
                 next = k;
                 break;
             }
         }
-        out.push_back(cells[next]);
+        out.push_back(points[next]);
         at = next;
     }
     return out;

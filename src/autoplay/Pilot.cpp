@@ -6,8 +6,13 @@
 namespace qb::autoplay {
 namespace {
 
-constexpr float kLookAhead = 3.5f;
+// The point aimed at lies further ahead the faster the body goes: slow, it keeps close to the
+// path round a corner; fast, it does not weave.
+constexpr float kLookAheadLeast = 1.8f, kLookAheadMost = 3.5f, kLookAheadPerSpeed = 0.45f;
 constexpr float kArrived = 0.35f;   // metres short of the end that count as there
+constexpr float kCornerCut = 0.5f;  // metres a corner of the path may be cut on the inside
+constexpr float kCornerSpeed = 1.5f;
+constexpr float kCornersAhead = 12; // metres ahead that corners are slowed for
 
 // Where `at` falls on the piece a..b, 0..1.
 float projection(P2 a, P2 b, P2 at) {
@@ -53,6 +58,22 @@ P2 Pilot::lookAhead(P2 at, float ahead) {
     return path_.back();
 }
 
+float Pilot::cornerSpeed(P2 at, const Limits& limits) const {
+    float out = 1e9f;
+    float ahead = distance(at, path_[leg_ + 1]);
+    for (std::size_t k = leg_ + 1; k + 1 < path_.size() && ahead < kCornersAhead; ++k) {
+        const P2 in = (path_[k] - path_[k - 1]).unit(), onward = (path_[k + 1] - path_[k]).unit();
+        const float half = std::acos(std::clamp(in.dot(onward), -1.0f, 1.0f)) / 2;
+        // The widest circle through the corner that stays within the cut, driven at full lock.
+        const float bulge = 1 / std::max(std::cos(half), 1e-3f) - 1;
+        const float radius = bulge > 1e-4f ? kCornerCut / bulge : 1e9f;
+        const float atCorner = std::max(kCornerSpeed, radius * limits.turnRate / kDegrees);
+        out = std::min(out, std::sqrt(atCorner * atCorner + 2 * limits.braking * 0.6f * ahead));
+        ahead += distance(path_[k], path_[k + 1]);
+    }
+    return out;
+}
+
 DriveAxes Pilot::pedals(float wanted, float speed, float top) const {
     const float travel = gear_ == Gear::Forward ? 1.0f : -1.0f;
     const float forwardSpeed = speed * travel;
@@ -82,7 +103,7 @@ DriveAxes Pilot::turnStep(const Pose& pose, float speed, const Limits& limits) {
 DriveAxes Pilot::steer(const Pose& pose, float speed, const Limits& limits) {
     if (turning_) return turnStep(pose, speed, limits);
     if (path_.empty()) return {};
-    const P2 aim = lookAhead(pose.at, kLookAhead);
+    const P2 aim = lookAhead(pose.at, std::clamp(std::fabs(speed) * kLookAheadPerSpeed, kLookAheadLeast, kLookAheadMost));
     const P2 end = path_.back();
     const P2 along = facing(pose.heading);
     // The end is passed when it lies behind the way of travel.
@@ -98,7 +119,8 @@ DriveAxes Pilot::steer(const Pose& pose, float speed, const Limits& limits) {
     const float steer = std::clamp(error / 25.0f, -1.0f, 1.0f) * travel;
 
     const float top = gear_ == Gear::Forward ? limits.topSpeed : limits.reverseSpeed;
-    float wanted = std::min({top, cruise_, std::sqrt(2 * limits.braking * 0.6f * std::max(0.0f, remaining_ - 0.2f)) + 0.6f});
+    float wanted = std::min({top, cruise_, std::sqrt(2 * limits.braking * 0.6f * std::max(0.0f, remaining_ - 0.2f)) + 0.6f,
+                             cornerSpeed(pose.at, limits)});
     // Slow for a sharp turn, so the turn comes round before the path runs away.
     const float sharp = std::fabs(error);
     if (sharp > 20) wanted = std::min(wanted, std::max(2.0f, top * (1.0f - (sharp - 20) / 90.0f)));

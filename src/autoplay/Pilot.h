@@ -38,6 +38,8 @@ public:
 
 private:
     P2 lookAhead(P2 at, float ahead);
+    // The speed to be at now so that the corners just ahead can be driven round within their cut.
+    float cornerSpeed(P2 at, const Limits& limits) const;
     DriveAxes turnStep(const Pose& pose, float speed, const Limits& limits);
     DriveAxes pedals(float wanted, float speed, float top) const;
 

@@ -13,7 +13,7 @@ public:
 
 private:
     // The coins to take on the way, in the order they are taken.
-    std::vector<P2> stops(P2 from, P2 goal) const;
+    std::vector<P2> stops(const ObstacleMap& map, P2 from, P2 goal) const;
 
     SceneObject goal_;
     std::vector<SceneObject> coins_;

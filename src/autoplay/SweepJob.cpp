@@ -15,6 +15,8 @@ constexpr int kPlanned = 6;      // targets, nearest first, that are worth a pla
 constexpr float kRunning = 0.4f; // metres per second: a target faster than this is chased
 constexpr float kChaseShare = 0.8f;     // of the top speed, for where a chased target will be
 constexpr double kChaseReplan = 0.4;    // game seconds between fresh aims at a chased target
+constexpr float kRunOutStep = 0.5f;     // metres a chase's run past its target is shortened by at a time
+constexpr float kRunOutMargin = 0.2f;   // kept from solids where the run ends
 
 } // namespace
 
@@ -53,11 +55,17 @@ std::optional<std::vector<P2>> SweepJob::chase(const Cab& cab, P2 at, P2 velocit
     const P2 aim = at + velocity * (distance(from, at) / speed);
     const P2 d = (aim - from).unit();
     const ToolReach tool = cab.tool.value_or(ToolReach{});
-    const P2 through = aim + d * (std::max(0.0f, -tool.offset) + tool.halfLength + 1.0f);
-    if (!cab.map.clearLine(aim, through)) return std::nullopt;
-    std::vector<P2> path = cab.routeTo(aim);
-    path.push_back(through);
-    return path;
+    // On through as far as the body stands clear of the fences, but at least until the tool's
+    // middle comes over the target.
+    const float least = std::max(0.0f, -tool.offset), most = least + tool.halfLength + 1.0f;
+    for (float past = most; past >= least; past -= kRunOutStep) {
+        const P2 through = aim + d * past;
+        if (!cab.map.clearLine(aim, through) || cab.map.hits(cab.boxAt(through, headingOf(d)), kRunOutMargin)) continue;
+        std::vector<P2> path = cab.routeTo(aim);
+        path.push_back(through);
+        return path;
+    }
+    return std::nullopt;
 }
 
 bool SweepJob::next(Cab& cab) {

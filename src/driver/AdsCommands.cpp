@@ -3,6 +3,8 @@
 #include "driver/DriverCommands.h"
 #include "driver/DriverError.h"
 
+#include "engine/InQuotes.h"
+
 #include "sdk/ads/AdsStandIn.h"
 
 #include <array>
@@ -54,16 +56,17 @@ const FireRow& findRow(const CommandArgs& args) {
     for (const FireRow& row : kFireRows) {
         if (row.format != format) continue;
         if (row.event == event) return row;
-        events += (events.empty() ? "" : "|") + std::string(row.event);
+        if (!events.empty()) events += '|';
+        events += row.event;
     }
-    if (events.empty()) throw DriverError("'" + format + "' is not one of banner|interstitial|rewarded|appopen|app");
-    throw DriverError("'" + event + "' is not one of the " + format + " events (" + events + ")");
+    if (events.empty()) throw DriverError(inQuotes(format) + " is not one of banner|interstitial|rewarded|appopen|app");
+    throw DriverError(inQuotes(event) + " is not one of the " + format + " events (" + events + ")");
 }
 
 Ads::AdPosition placement(const CommandArgs& args, std::size_t index) {
     const std::string& name = args.word(index);
     if (auto found = placementFromName(name)) return *found;
-    throw DriverError("'" + name + "' is not a placement (top|top-left|top-right|bottom|bottom-right)");
+    throw DriverError(inQuotes(name) + " is not a placement (top|top-left|top-right|bottom|bottom-right)");
 }
 
 void fire(const CommandArgs& args, Answer&) {

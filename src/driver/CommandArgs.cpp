@@ -2,14 +2,14 @@
 
 #include "driver/DriverError.h"
 
+#include "engine/InQuotes.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace qb {
 namespace {
-
-std::string inQuotes(std::string_view word) { return "'" + std::string(word) + "'"; }
 
 enum class Parsed { Ok, Malformed, OutOfRange };
 
@@ -68,7 +68,8 @@ std::size_t CommandArgs::choice(std::size_t index, std::initializer_list<std::st
     std::string listed;
     for (std::string_view option : choices) {
         if (text == option) return position;
-        listed += (position++ == 0 ? "" : "|") + std::string(option);
+        if (position++ > 0) listed += '|';
+        listed += option;
     }
     throw DriverError(inQuotes(text) + " is not one of " + listed);
 }

@@ -3,6 +3,7 @@
 #include "driver/DriverError.h"
 
 #include "engine/Engine.h"
+#include "engine/InQuotes.h"
 #include "engine/ObjectPath.h"
 
 #include <charconv>
@@ -10,8 +11,6 @@
 
 namespace qb {
 namespace {
-
-std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {

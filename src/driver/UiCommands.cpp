@@ -5,6 +5,7 @@
 #include "driver/Lookup.h"
 
 #include "engine/Engine.h"
+#include "engine/InQuotes.h"
 
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -12,7 +13,7 @@
 namespace qb {
 namespace {
 
-std::string inQuotes(const SceneObject& object) { return "'" + object.name() + "'"; }
+std::string inQuotes(const SceneObject& object) { return qb::inQuotes(object.name()); }
 
 // What a click at the button's centre reaches first from the top: another button, or a
 // blocking panel. Mirrors the hit test, to name the culprit.
@@ -54,7 +55,7 @@ Answer boundCalls(const Button& button) {
     Answer calls = Answer::array();
     for (const Binding& binding : button.onClick) {
         std::string call = binding.className + "." + binding.operation;
-        if (binding.argument) call += " " + std::to_string(*binding.argument);
+        if (binding.argument) call.append(" ").append(std::to_string(*binding.argument));
         calls.push_back(std::move(call));
     }
     return calls;

@@ -1,5 +1,7 @@
 #include "engine/PreferenceFile.h"
 
+#include "engine/InQuotes.h"
+
 #include <sqlite3.h>
 
 #include <climits>
@@ -25,8 +27,6 @@ bool isCorruption(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
-
-std::string quotePath(const fs::path& p) { return "'" + p.string() + "'"; }
 
 fs::path withSuffix(const fs::path& p, const char* suffix) {
     fs::path r = p;
@@ -126,6 +126,8 @@ const char* typeName(int type) {
 }
 
 }  // namespace
+
+std::string quotePath(const fs::path& p) { return inQuotes(p.string()); }
 
 std::string quotePreferenceKey(std::string_view key) {
     constexpr std::size_t kMaxShown = 120;
@@ -407,8 +409,10 @@ bool PreferenceFile::moveAside(const std::string& problem) {
                                      "; preferences are kept in memory for this run");
             return false;
         }
+        std::string suffix = ".corrupt-" + stamp;
+        if (n > 1) suffix.append("-").append(std::to_string(n));
         fs::path candidate = path_;
-        candidate += ".corrupt-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
+        candidate += suffix;
         bool taken = existsNoFollow(candidate);
         for (const char* suffix : kSiblingSuffixes) taken = taken || existsNoFollow(withSuffix(candidate, suffix));
         if (!taken) {

@@ -78,7 +78,8 @@ private:
     bool worthRetrying_ = false;
 };
 
-// Printable form of a key for log lines: keys are arbitrary bytes.
+// Printable forms of a path and of a key for log lines: keys are arbitrary bytes.
+std::string quotePath(const std::filesystem::path& p);
 std::string quotePreferenceKey(std::string_view key);
 
 }  // namespace qb

@@ -43,8 +43,6 @@ std::string keyList(const PreferenceChanges& changes) {
     return list;
 }
 
-std::string quotePath(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
 } // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path path, LogSink sink, PreferenceStoreOptions options)

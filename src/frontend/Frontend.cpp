@@ -220,7 +220,7 @@ private:
         return open;
     }
 
-    void draw(const InputRouter& input) {
+    void draw(InputRouter& input) {
         int width = 0, height = 0;
         window_.drawableSize(width, height);
         Letterbox box = Letterbox::fit(width, height);
@@ -242,7 +242,7 @@ private:
             font_->beginFrame();
         }
         if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
-        painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_);
+        painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_, {input.pointer().pressed(), input.pointer().picked()});
         shares_.paint(canvas_, painter_.typeface());
         ads_.paint(canvas_, painter_.typeface());
         if (input.prompt().shown()) paintQuitPrompt(canvas_, painter_.typeface());

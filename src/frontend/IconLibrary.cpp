@@ -35,6 +35,11 @@ const IconDrawing* findIcon(std::string_view name) {
     return it == icons.end() ? nullptr : &it->second;
 }
 
+std::optional<Color> iconOwnColor(std::string_view name) {
+    if (name == "coin") return Color{0.98f, 0.74f, 0.16f, 1};
+    return std::nullopt;
+}
+
 Vec2 IconPen::at(Vec2 centre, float radius, float degrees) { return around(centre, radius, radius, degrees); }
 
 void IconPen::add(std::vector<Vec2> points) { parts_.push_back({std::move(points), shade_}); }

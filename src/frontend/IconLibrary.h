@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ using IconTable = std::map<std::string, IconDrawing, std::less<>>;
 
 // Null for a name no icon answers to.
 const IconDrawing* findIcon(std::string_view name);
+// The colour an icon keeps on any image (a coin is gold); none for those that take the image's.
+std::optional<Color> iconOwnColor(std::string_view name);
 
 // Draws the parts of an icon. Angles are degrees, counter-clockwise from the right as seen on
 // screen.

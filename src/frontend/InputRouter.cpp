@@ -100,6 +100,7 @@ bool InputRouter::route(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Nothing held stays held while the window cannot hear it let go.
             VehicleInput::release();
+            pointer_.letGoOfAll();
             fingers_.clear();
             engine_.setFocus(false);
         }

@@ -34,6 +34,7 @@ public:
     // Hands the keys and the gamepad as held now to the vehicle package.
     void feedDriving() const;
     const QuitPrompt& prompt() const { return prompt_; }
+    PointerRoute& pointer() { return pointer_; }
 
 private:
     bool route(const SDL_Event& event);

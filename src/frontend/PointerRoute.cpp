@@ -17,16 +17,34 @@ bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 void PointerRoute::down(int finger, Vec2 point) {
     VehicleInput::touchUp(finger);
+    pressed_.erase(finger);
     if (!finite(point)) return;
     const auto reached = engine_.ui().hit(point);
-    if (reached && SceneObject(*reached).has<DriveControl>()) VehicleInput::hold(finger, *reached, point);
+    if (!reached) return;
+    if (SceneObject(*reached).has<DriveControl>()) {
+        VehicleInput::hold(finger, *reached, point);
+        return;
+    }
+    pressed_[finger] = *reached;
+    if (buttonDown_) buttonDown_(*reached);
+}
+
+std::vector<ObjectId> PointerRoute::pressed() const {
+    std::vector<ObjectId> out;
+    for (const auto& [finger, button] : pressed_) out.push_back(button);
+    return out;
 }
 
 void PointerRoute::move(int finger, Vec2 point) { VehicleInput::touchMove(finger, point); }
 
 void PointerRoute::up(int finger, std::optional<Vec2> point) {
     VehicleInput::touchUp(finger);
-    if (point && finite(*point)) engine_.click(*point);
+    pressed_.erase(finger);
+    if (!point || !finite(*point)) return;
+    const auto reached = engine_.ui().hit(*point);
+    if (!reached) return;
+    picks_.clicked(engine_, *reached);
+    engine_.press(*reached);
 }
 
 } // namespace qb

@@ -21,13 +21,16 @@ std::uint32_t packColor(const Color& c) {
 
 ShapeMeshes allShapeMeshes() {
     ShapeMeshes out;
-    for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) out[kind] = shapeMesh(static_cast<Shape::Kind>(kind));
+    for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) {
+        for (std::size_t detail = 0; detail < kDetailLevels; ++detail) out[kind][detail] = shapeMesh(static_cast<Shape::Kind>(kind), detail);
+    }
     return out;
 }
 
 namespace {
 
-void bakeShape(const ShapeMesh& mesh, const ShapeInstance& shape, BakedScene& out) {
+void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeInstance& shape, BakedScene& out) {
+    const ShapeMesh& mesh = levels[std::min(shape.detail, kDetailLevels - 1)];
     auto first = static_cast<std::uint32_t>(out.vertices.size());
     std::uint32_t color = packColor(shape.color);
     for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), color});

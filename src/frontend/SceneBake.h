@@ -21,7 +21,8 @@ struct BakedScene {
     std::vector<std::uint32_t> triangles;   // three vertex indices each
 };
 
-using ShapeMeshes = std::array<ShapeMesh, kShapeKindCount>;
+// By kind, then by level of detail.
+using ShapeMeshes = std::array<std::array<ShapeMesh, kDetailLevels>, kShapeKindCount>;
 ShapeMeshes allShapeMeshes();
 
 // Appends every shape of the frame to `out`, each corner at its world position.

@@ -77,16 +77,22 @@ struct Culling {
     float pixelsPerRadian;   // at the centre of the view, near enough everywhere
     float smallest;
 
-    bool hides(const ShapeInstance& shape) const {
+    // False when the shape is out of sight; else its level of detail is set.
+    bool place(Shape::Kind kind, ShapeInstance& shape) const {
         Vec3 centre = shape.model.column(3);
-        // Half the diagonal of the unit box, stretched by the longest axis.
         auto squared = [&](int col) { return dot(shape.model.column(col), shape.model.column(col)); };
+        // Half the diagonal of the unit box, stretched by the longest axis.
         float radius = 0.8661f * std::sqrt(std::max({squared(0), squared(1), squared(2)}));
         if (std::any_of(planes.begin(), planes.end(), [&](const Plane& p) { return dot(p.normal, centre) + p.distance < -radius; })) {
-            return true;
+            return false;
         }
         float distance = (centre - eye).length();
-        return distance > radius && 2 * radius / distance * pixelsPerRadian < smallest;
+        if (distance <= radius) return true;
+        if (2 * radius / distance * pixelsPerRadian < smallest) return false;
+        // Cylinders and cones are round across x and z only.
+        float round = kind == Shape::Kind::Sphere ? radius / 0.8661f : std::sqrt(std::max(squared(0), squared(2)));
+        shape.detail = detailFor(round / distance * pixelsPerRadian);
+        return true;
     }
 };
 
@@ -122,10 +128,14 @@ void collectScene(const World& world, const ViewSettings& settings, SceneFrame& 
     float halfView = fieldOfView(*out.camera) * std::numbers::pi_v<float> / 360;
     Culling culling{frustumPlanes(viewProjection(*out.camera, settings)), out.camera->position,
                     settings.pixelsHigh / 2 / std::tan(halfView), settings.smallestPixels};
-    for (auto& list : out.shapes) {
-        auto kept = std::remove_if(list.begin(), list.end(), [&](const ShapeInstance& s) { return culling.hides(s); });
-        out.culled += static_cast<std::size_t>(list.end() - kept);
-        list.erase(kept, list.end());
+    for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) {
+        auto& list = out.shapes[kind];
+        std::size_t kept = 0;
+        for (ShapeInstance& shape : list) {
+            if (culling.place(static_cast<Shape::Kind>(kind), shape)) list[kept++] = shape;
+        }
+        out.culled += list.size() - kept;
+        list.resize(kept);
     }
 }
 

@@ -20,10 +20,12 @@ struct CameraView {
     Color background{0.55f, 0.75f, 0.95f, 1};
 };
 
-// One shape placed in the world: its unit mesh goes through `model`.
+// One shape placed in the world: its unit mesh, at the level of detail its size on screen
+// asks for, goes through `model`.
 struct ShapeInstance {
     Mat4 model{};
     Color color{};
+    std::size_t detail = 0;
 };
 
 struct SceneFrame {
@@ -45,7 +47,7 @@ struct ViewSettings {
 
 // Walks the active objects: each shape of each look goes in at its world pose, and the first
 // active camera becomes the view. Shapes outside the view, or too small in it to see, are
-// culled when there is a camera.
+// culled when there is a camera, and the round ones far away get fewer sides.
 void collectScene(const World& world, const ViewSettings& settings, SceneFrame& out);
 
 Mat4 viewProjection(const CameraView& camera, const ViewSettings& settings);

@@ -10,7 +10,10 @@
 namespace qb {
 namespace {
 
-constexpr int kRoundSides = 12;
+// Sides of cylinders and cones by level, each a multiple of four so that the circle still
+// reaches the unit box; and the smallest size on screen, in pixels, each level is drawn at.
+constexpr std::array<int, kDetailLevels> kRoundSides{12, 8, 4};
+constexpr std::array<float, kDetailLevels> kDetailPixels{16, 5, 0};
 
 class MeshBuilder {
 public:
@@ -34,9 +37,21 @@ private:
     ShapeMesh out_;
 };
 
-Vec3 onCircle(int i, float y) {
-    float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i % kRoundSides) / kRoundSides;
+Vec3 onCircle(int i, int sides, float y) {
+    float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i % sides) / static_cast<float>(sides);
     return {0.5f * std::cos(angle), y, 0.5f * std::sin(angle)};
+}
+
+// A flat round face as a fan from its first corner, wound to look down -y or up +y.
+void disc(MeshBuilder& b, int sides, float y) {
+    for (int i = 1; i + 1 < sides; ++i) {
+        Vec3 a = onCircle(0, sides, y), c = onCircle(i, sides, y), d = onCircle(i + 1, sides, y);
+        if (y > 0) {
+            b.triangle(a, d, c);
+        } else {
+            b.triangle(a, c, d);
+        }
+    }
 }
 
 ShapeMesh box() {
@@ -57,27 +72,23 @@ ShapeMesh plane() {
     return b.take();
 }
 
-ShapeMesh cylinder() {
+ShapeMesh cylinder(int sides) {
     MeshBuilder b;
-    const Vec3 top{0, 0.5f, 0}, bottom{0, -0.5f, 0};
-    for (int i = 0; i < kRoundSides; ++i) {
-        Vec3 a0 = onCircle(i, -0.5f), a1 = onCircle(i + 1, -0.5f);
-        Vec3 b0 = onCircle(i, 0.5f), b1 = onCircle(i + 1, 0.5f);
+    for (int i = 0; i < sides; ++i) {
+        Vec3 a0 = onCircle(i, sides, -0.5f), a1 = onCircle(i + 1, sides, -0.5f);
+        Vec3 b0 = onCircle(i, sides, 0.5f), b1 = onCircle(i + 1, sides, 0.5f);
         b.quad(a0, b0, b1, a1);
-        b.triangle(top, b1, b0);
-        b.triangle(bottom, a0, a1);
     }
+    disc(b, sides, 0.5f);
+    disc(b, sides, -0.5f);
     return b.take();
 }
 
-ShapeMesh cone() {
+ShapeMesh cone(int sides) {
     MeshBuilder b;
-    const Vec3 apex{0, 0.5f, 0}, bottom{0, -0.5f, 0};
-    for (int i = 0; i < kRoundSides; ++i) {
-        Vec3 a0 = onCircle(i, -0.5f), a1 = onCircle(i + 1, -0.5f);
-        b.triangle(a0, apex, a1);
-        b.triangle(bottom, a0, a1);
-    }
+    const Vec3 apex{0, 0.5f, 0};
+    for (int i = 0; i < sides; ++i) b.triangle(onCircle(i, sides, -0.5f), apex, onCircle(i + 1, sides, -0.5f));
+    disc(b, sides, -0.5f);
     return b.take();
 }
 
@@ -94,7 +105,9 @@ ShapeMesh wedge() {
 }
 
 // An icosahedron split once: 80 faces, round enough at a distance and still plainly low-poly.
-ShapeMesh sphere() {
+// Unsplit, 20 faces, for a ball a few pixels across: grown to fill the box as the ball does,
+// which puts the middles of its edges on the ball.
+ShapeMesh sphere(bool split) {
     const float t = (1 + std::sqrt(5.0f)) / 2;
     const std::array<Vec3, 12> corners{{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}}};
@@ -105,6 +118,11 @@ ShapeMesh sphere() {
     MeshBuilder b;
     for (const auto& face : kFaces) {
         Vec3 a = onBall(corners[face[0]]), c = onBall(corners[face[1]]), d = onBall(corners[face[2]]);
+        if (!split) {
+            const float grow = std::sqrt(1 + t * t) / t;
+            b.triangle(a * grow, c * grow, d * grow);
+            continue;
+        }
         Vec3 ac = onBall(a + c), cd = onBall(c + d), da = onBall(d + a);
         b.triangle(a, ac, da);
         b.triangle(ac, c, cd);
@@ -116,16 +134,23 @@ ShapeMesh sphere() {
 
 } // namespace
 
-ShapeMesh shapeMesh(Shape::Kind kind) {
+ShapeMesh shapeMesh(Shape::Kind kind, std::size_t detail) {
+    const int sides = kRoundSides[std::min(detail, kDetailLevels - 1)];
     switch (kind) {
     case Shape::Kind::Box: return box();
-    case Shape::Kind::Cylinder: return cylinder();
-    case Shape::Kind::Sphere: return sphere();
-    case Shape::Kind::Cone: return cone();
+    case Shape::Kind::Cylinder: return cylinder(sides);
+    case Shape::Kind::Sphere: return sphere(detail + 1 < kDetailLevels);
+    case Shape::Kind::Cone: return cone(sides);
     case Shape::Kind::Wedge: return wedge();
     case Shape::Kind::Plane: return plane();
     }
     return {};
+}
+
+std::size_t detailFor(float pixels) {
+    std::size_t level = 0;
+    while (level + 1 < kDetailLevels && !(pixels >= kDetailPixels[level])) ++level;
+    return level;
 }
 
 } // namespace qb

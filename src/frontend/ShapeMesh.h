@@ -4,8 +4,8 @@
 // and are wound counter-clockwise seen from outside; the renderer shades each face flat from
 // its own slope, so corners carry no normals.
 //   box       the whole box
-//   cylinder  axis along y
-//   sphere    a low-poly ball
+//   cylinder  axis along y, 12 sides
+//   sphere    a low-poly ball of 80 faces
 //   cone      base at -y, apex at +y
 //   wedge     a roof: its ridge runs along z at the top, its gables face -z and +z
 //   plane     the top face only
@@ -20,11 +20,18 @@ namespace qb {
 
 inline constexpr std::size_t kShapeKindCount = 6;
 
+// Round kinds come coarser for shapes few pixels across, where the sides they lose would not
+// show; the others are the same at every level. Level 0 is the finest.
+inline constexpr std::size_t kDetailLevels = 3;
+
 struct ShapeMesh {
     std::vector<Vec3> corners;
     std::vector<std::uint16_t> triangles;   // three corner indices each
 };
 
-ShapeMesh shapeMesh(Shape::Kind kind);
+ShapeMesh shapeMesh(Shape::Kind kind, std::size_t detail = 0);
+
+// The level for a round shape `pixels` across on screen.
+std::size_t detailFor(float pixels);
 
 } // namespace qb

@@ -1,5 +1,7 @@
 #include "frontend/UiPainter.h"
 
+#include "frontend/ElementLayout.h"
+
 #include "engine/World.h"
 
 #include "platform/Log.h"
@@ -69,32 +71,31 @@ std::vector<Vec2> clipRight(const std::vector<Vec2>& points, float limit) {
 
 float luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
-// An image with both an icon and a text: a wide one puts the icon at its left, a squarer one
-// above the text.
-struct Areas {
-    CanvasRect icon, text;
-};
+constexpr Color kPickedRing{1, 0.84f, 0.25f, 1};
+constexpr Color kLabelBacking{0, 0, 0, 0.55f};
+constexpr Color kLabelText{1, 0.96f, 0.84f, 1};
 
-Areas split(const CanvasRect& r, bool hasIcon, bool hasText) {
-    if (!hasIcon || !hasText) return {r, r};
-    if (r.width >= 1.6f * r.height) {
-        float side = r.height * 0.62f;
-        float pad = (r.height - side) / 2;
-        return {{r.x + pad, r.y + pad, side, side}, {r.x + r.height, r.y, r.width - r.height - pad, r.height}};
-    }
-    float iconHeight = r.height * 0.58f;
-    return {{r.x, r.y + r.height * 0.06f, r.width, iconHeight}, {r.x, r.y + r.height * 0.64f, r.width, r.height * 0.32f}};
+Color darker(const Color& c) { return {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a}; }
+
+// On a coloured shape an icon takes the text's colour, or whatever stands out; a coin is gold
+// wherever it is.
+Color iconColor(const ElementLayout& e) {
+    if (auto own = iconOwnColor(e.image->icon)) return *own;
+    if (e.image->shape == Image::Shape::Icon) return e.image->color;
+    if (e.textArea) return e.text->color;
+    return luminance(e.image->color) > 0.6f ? Color{0.15f, 0.15f, 0.15f, 1} : Color{1, 1, 1, 1};
 }
 
-CanvasRect squareIn(const CanvasRect& r, float share) {
-    float side = std::min(r.width, r.height) * share;
-    return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+// Where a square inside `from` goes when the element is drawn in `to` instead.
+CanvasRect moved(const CanvasRect& r, const CanvasRect& from, const CanvasRect& to) {
+    const float sx = to.width / from.width, sy = to.height / from.height;
+    return {to.x + (r.x - from.x) * sx, to.y + (r.y - from.y) * sy, r.width * sx, r.height * sy};
 }
 
-// Text on a round image keeps clear of its curved edge.
-CanvasRect insetFor(Image::Shape shape, const CanvasRect& r) {
-    float inset = r.width * (shape == Image::Shape::Circle ? 0.12f : 0.03f);
-    return {r.x + inset, r.y, r.width - 2 * inset, r.height};
+TextBlock movedBlock(TextBlock block, const CanvasRect& from, const CanvasRect& to) {
+    const float shift = (to.y + to.height / 2) - (from.y + from.height / 2);
+    for (Vec2& origin : block.origins) origin.y += shift;
+    return block;
 }
 
 // The on-screen steering wheel turns as far as the finger holding it has turned it.
@@ -129,6 +130,15 @@ void UiCanvas::glyph(const CanvasRect& q, const CanvasRect& a, Color color) {
     for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[i]);
 }
 
+void UiCanvas::ring(const CanvasRect& inner, float width, Color color) {
+    const CanvasRect outer{inner.x - width, inner.y - width, inner.width + 2 * width, inner.height + 2 * width};
+    const std::vector<Vec2> in = roundedOutline(inner), out = roundedOutline(outer);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const std::size_t next = (i + 1) % in.size();
+        polygon({out[i], out[next], in[next], in[i]}, color);
+    }
+}
+
 void UiCanvas::icon(const IconDrawing& drawing, const CanvasRect& box, Color color, float degrees) {
     const float turn = degrees * kDegToRad;
     const float c = std::cos(turn), s = std::sin(turn);
@@ -159,35 +169,37 @@ void UiPainter::reportUnknownIcon(const std::string& name, const std::string& ob
     if (reported_.insert(name).second) Log::error("Image on '{0}': no icon named '{1}'", object, name);
 }
 
-void UiPainter::paint(const World& world, const std::vector<UiElement>& drawOrder, UiCanvas& canvas) {
-    for (const UiElement& element : drawOrder) {
-        const ObjectRecord& record = world.get(element.id);
-        const Image* image = find<Image>(record);
-        const Text* text = find<Text>(record);
-        bool hasText = text && !text->text.empty();
-        bool hasIcon = image && !image->icon.empty();
-        Areas areas = split(element.rect, hasIcon, hasText);
-        if (image && image->shape != Image::Shape::Icon) {
-            canvas.polygon(imageOutline(image->shape, element.rect, image->fill()), image->color);
+void UiPainter::paint(const World& world, const std::vector<UiElement>& drawOrder, UiCanvas& canvas, const UiMarks& marks) {
+    auto marked = [](const std::vector<ObjectId>& ids, ObjectId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    for (const ElementLayout& e : layoutElements(world, drawOrder, *face_)) {
+        const ObjectRecord& record = world.get(e.id);
+        const bool pressed = marked(marks.pressed, e.id);
+        const bool shaped = e.image && e.image->shape != Image::Shape::Icon;
+        // A pressed button sinks a little and darkens.
+        const CanvasRect rect = pressed ? CanvasRect{e.rect.x + e.rect.width * 0.02f, e.rect.y + e.rect.height * 0.04f,
+                                                     e.rect.width * 0.96f, e.rect.height * 0.96f}
+                                        : e.rect;
+        if (marked(marks.picked, e.id)) canvas.ring(e.rect, kRingWidth, kPickedRing);
+        if (e.ring) {
+            canvas.ring(e.rect, kRingWidth, {e.image->color.r, e.image->color.g, e.image->color.b, 1});
+        } else if (shaped) {
+            canvas.polygon(imageOutline(e.image->shape, rect, e.image->fill()), pressed ? darker(e.image->color) : e.image->color);
         }
-        if (hasIcon) {
-            const IconDrawing* drawing = findIcon(image->icon);
+        if (e.icon) {
+            const IconDrawing* drawing = findIcon(e.image->icon);
             if (!drawing) {
-                reportUnknownIcon(image->icon, record.name);
+                reportUnknownIcon(e.image->icon, record.name);
             } else {
-                Color color = image->color;
-                if (image->shape != Image::Shape::Icon) {
-                    // On a coloured shape the icon takes the text's colour, or whatever stands out.
-                    color = hasText ? text->color : luminance(image->color) > 0.6f ? Color{0.15f, 0.15f, 0.15f, 1} : Color{1, 1, 1, 1};
-                }
-                // Alone on a shape, an icon leaves a margin; an icon image is all icon.
-                bool framed = image->shape != Image::Shape::Icon && !hasText;
-                canvas.icon(*drawing, squareIn(areas.icon, framed ? 0.66f : 1.0f), color, turnOf(record));
+                canvas.icon(*drawing, pressed ? moved(*e.icon, e.rect, rect) : *e.icon, iconColor(e), turnOf(record));
             }
         }
-        if (hasText) {
-            CanvasRect area = image && image->shape != Image::Shape::Icon ? insetFor(image->shape, areas.text) : areas.text;
-            canvas.text(*face_, layoutText(*face_, text->text, text->size, text->align, area), text->color);
+        if (e.label) {
+            const CanvasRect& b = e.block.bounds;
+            const float pad = e.block.size * 0.3f;
+            canvas.polygon(imageOutline(Image::Shape::Rounded, {b.x - pad, b.y - pad, b.width + 2 * pad, b.height + 2 * pad}, 1), kLabelBacking);
+            canvas.text(*face_, e.block, kLabelText);
+        } else if (e.textArea) {
+            canvas.text(*face_, pressed ? movedBlock(e.block, e.rect, rect) : e.block, e.text->color);
         }
     }
 }

@@ -30,6 +30,8 @@ public:
     // A convex polygon, in order around its edge.
     void polygon(const std::vector<Vec2>& points, Color color);
     void rect(const CanvasRect& rect, Color color);
+    // A band `width` wide around a rounded rectangle.
+    void ring(const CanvasRect& inner, float width, Color color);
     void text(Typeface& face, const TextBlock& block, Color color);
     // A glyph's quad, coloured where the atlas's texels at `atlas` (shares of its side) are lit.
     void glyph(const CanvasRect& quad, const CanvasRect& atlas, Color color);
@@ -47,6 +49,13 @@ private:
 // left.
 std::vector<Vec2> imageOutline(Image::Shape shape, const CanvasRect& rect, float fill);
 
+// What the window knows of the player's hand: the buttons held down now, and the options picked
+// on the panels still open.
+struct UiMarks {
+    std::vector<ObjectId> pressed;
+    std::vector<ObjectId> picked;
+};
+
 class UiPainter {
 public:
     // Texts are drawn in the built-in pixel font until a typeface is given.
@@ -54,7 +63,7 @@ public:
     void setTypeface(Typeface* face) { face_ = face ? face : &pixels_; }
     Typeface& typeface() const { return *face_; }
 
-    void paint(const World& world, const std::vector<UiElement>& drawOrder, UiCanvas& canvas);
+    void paint(const World& world, const std::vector<UiElement>& drawOrder, UiCanvas& canvas, const UiMarks& marks = {});
 
 private:
     void reportUnknownIcon(const std::string& name, const std::string& object);

@@ -1,6 +1,7 @@
 #pragma once
 // One driver session of the game binary on the real data folder: the commands are written to a
 // file, piped into `quellbrook --headless --drive`, and the answers read back, one JSON each.
+#include "support/GameCommand.h"
 #include "support/TempDir.h"
 
 #include <nlohmann/json.hpp>
@@ -30,10 +31,8 @@ public:
         std::ofstream script(input);
         for (const auto& command : commands_) script << command << "\n";
         script.close();
-        const std::string line = "'" + std::string(QB_BINARY) + "' --headless --drive --data '" + QB_SOURCE_DATA_DIR +
-                                 "' --data-dir '" + userDir.string() + "' < '" + input.string() + "' > '" + out.string() +
-                                 "' 2> '" + err.string() + "'";
-        const int raw = std::system(line.c_str());
+        const int raw =
+            GameCommand{.arguments = "--headless --drive", .userDir = userDir, .input = input, .out = out, .err = err}.run();
         status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         answers.clear();
         std::ifstream in(out);
