@@ -1,6 +1,7 @@
 #pragma once
 // A program started by a test and spoken to one line at a time: lines go to its standard input,
 // answers come back from its standard output, its standard error goes to a file (or nowhere).
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +16,9 @@ class LineChild {
 public:
     // `beforeStart` runs in the new process just before the program replaces it.
     LineChild(std::vector<std::string> line, const std::filesystem::path& errors, const std::function<void()>& beforeStart = {}) {
+        // Closed on exec, so that no other program a test starts holds this one's input open.
         int toChild[2], fromChild[2];
-        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) throw std::runtime_error("no pipes");
+        if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("no pipes");
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(toChild[0], STDIN_FILENO);
