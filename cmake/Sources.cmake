@@ -6,26 +6,38 @@ file(GLOB_RECURSE QB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 file(GLOB_RECURSE QB_DRIVER_SOURCES CONFIGURE_DEPENDS src/driver/*.cpp)
 file(GLOB_RECURSE QB_AUTOPLAY_SOURCES CONFIGURE_DEPENDS src/autoplay/*.cpp)
 
-# The build holds the line: game code is compiled against include roots that hold src/platform
-# and src/game alone (links into the source tree), so an engine or stand-in header is not found.
+# The build holds the lines: each layer is an include root holding that one folder of src (a link
+# into the source tree), so what a layer may not see is not found. Game code is compiled against
+# the platform and game roots alone; the driver against the platform, the engine, its own folder
+# and the stand-ins' controls (src/sdk/StandInControls.h), never the stand-ins themselves.
 set(QB_LAYER_ROOTS ${CMAKE_CURRENT_BINARY_DIR}/layers)
-foreach(layer platform game)
+foreach(layer platform engine game driver)
   file(MAKE_DIRECTORY ${QB_LAYER_ROOTS}/${layer})
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/src/${layer} ${QB_LAYER_ROOTS}/${layer}/${layer} SYMBOLIC)
 endforeach()
+file(MAKE_DIRECTORY ${QB_LAYER_ROOTS}/controls/sdk)
+file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/src/sdk/StandInControls.h ${QB_LAYER_ROOTS}/controls/sdk/StandInControls.h
+     SYMBOLIC)
 
 # Physics on the ground plane (src/engine/physics) runs on Box2D.
 find_package(box2d 2.4 REQUIRED)
 
 add_library(qb_engine STATIC ${QB_ENGINE_SOURCES})
-target_include_directories(qb_engine PUBLIC src)
+target_include_directories(qb_engine PUBLIC ${QB_LAYER_ROOTS}/platform ${QB_LAYER_ROOTS}/engine)
 target_link_libraries(qb_engine PUBLIC nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads box2d::box2d)
 target_compile_definitions(qb_engine PUBLIC QB_SOURCE_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                             QB_INSTALL_DATA_DIR="${CMAKE_INSTALL_PREFIX}/share/quellbrook")
 
 # The stand-ins for the vehicle package and the ads, analytics and platform-bridge SDKs.
+# Whatever links them sees the whole source tree.
 add_library(qb_sdk STATIC ${QB_SDK_SOURCES})
+target_include_directories(qb_sdk PUBLIC src)
 target_link_libraries(qb_sdk PUBLIC qb_engine)
+
+# The few controls the driver has over the stand-ins, which are linked but not seen.
+add_library(qb_stand_in_controls INTERFACE)
+target_include_directories(qb_stand_in_controls INTERFACE ${QB_LAYER_ROOTS}/controls)
+target_link_libraries(qb_stand_in_controls INTERFACE qb_engine $<LINK_ONLY:qb_sdk>)
 
 # What game code may use: the declarations in src/platform, implemented by the engine and the
 # stand-ins, which are linked but not seen.
@@ -38,7 +50,8 @@ target_include_directories(qb_game PUBLIC ${QB_LAYER_ROOTS}/game)
 target_link_libraries(qb_game PUBLIC qb_platform)
 
 add_library(qb_driver STATIC ${QB_DRIVER_SOURCES})
-target_link_libraries(qb_driver PUBLIC qb_engine qb_sdk)
+target_include_directories(qb_driver PUBLIC ${QB_LAYER_ROOTS}/driver)
+target_link_libraries(qb_driver PUBLIC qb_engine qb_stand_in_controls)
 
 # The built-in player sees what a player sees: the engine side only, never game code.
 add_library(qb_autoplay STATIC ${QB_AUTOPLAY_SOURCES})
@@ -70,17 +83,19 @@ if(QB_TESTS)
   add_dependencies(qb_tests quellbrook)
   gtest_discover_tests(qb_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   add_test(NAME layering COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/check-layering.sh ${CMAKE_CURRENT_SOURCE_DIR})
-  # Game files that must not compile, built as game code is: each must fail, and for its reason.
-  # They build one at a time, as two builds in one folder would trip over each other.
-  function(qb_layer_probe name source reason)
+  # Files that must not compile, built as the code of `layer` is: each must fail, and for its
+  # reason. They build one at a time, as two builds in one folder would trip over each other.
+  function(qb_layer_probe name layer source reason)
     add_library(qb_probe_${name} OBJECT EXCLUDE_FROM_ALL ${source})
-    target_link_libraries(qb_probe_${name} PRIVATE qb_game)
+    target_link_libraries(qb_probe_${name} PRIVATE ${layer})
     add_test(NAME layering.${name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_CURRENT_BINARY_DIR} --target qb_probe_${name})
     set_tests_properties(layering.${name} PROPERTIES PASS_REGULAR_EXPRESSION "${reason}" RESOURCE_LOCK qb_build_folder)
   endfunction()
-  qb_layer_probe(GameCodeCannotIncludeTheEngine tests/layering/GameIncludesEngine.cpp
+  qb_layer_probe(GameCodeCannotIncludeTheEngine qb_game tests/layering/GameIncludesEngine.cpp
                  "engine/World.h: No such file or directory")
-  qb_layer_probe(GameCodeSeesNoDataFormat tests/layering/GameUsesTheDataFormat.cpp "nlohmann.* does not name a type")
+  qb_layer_probe(GameCodeSeesNoDataFormat qb_game tests/layering/GameUsesTheDataFormat.cpp "nlohmann.* does not name a type")
+  qb_layer_probe(DriverSeesOnlyTheStandInControls qb_driver tests/layering/DriverIncludesAStandIn.cpp
+                 "sdk/ads/AdsStandIn.h: No such file or directory")
 endif()
 
 if(QB_BENCH)

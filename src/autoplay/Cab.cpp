@@ -5,10 +5,17 @@
 #include "platform/Physics.h"
 #include "platform/Vehicle.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace qb::autoplay {
 namespace {
 
 constexpr float kClearance = 0.35f;   // kept between the body's side and a solid when routing
+constexpr float kSharpTurn = 60;      // degrees off the first leg that make the body swing round
+constexpr float kSwingSpeed = 3.2f;   // metres per second a swing round is driven at, about
+constexpr float kSwingStep = 10;      // degrees between the poses looked at on a swing
+constexpr float kSwingMargin = 0.1f;
 
 // The handling in use: that of the shown model hanging from the body, else the body's own.
 Limits limitsOf(SceneObject body) {
@@ -57,8 +64,37 @@ GroundBox Cab::boxNow() const {
 
 std::vector<P2> Cab::routeTo(P2 to) const {
     const P2 from = pose().at;
-    if (auto route = map.route(from, to)) return *route;
-    return {from, to};
+    return swungOnto(map.route(from, to).value_or(std::vector<P2>{from, to}));
+}
+
+P2 Cab::swingPoint(const Pose& from, float side, float degrees) const {
+    const float radius = kSwingSpeed / std::max(limits.turnRate / kDegrees, 0.1f);
+    const P2 center = from.at + facing(from.heading + 90) * (side * radius);
+    return center - facing(from.heading + side * degrees + 90) * (side * radius);
+}
+
+bool Cab::swingHits(const Pose& from, float side, float degrees) const {
+    for (float turned = kSwingStep; turned < degrees + kSwingStep; turned += kSwingStep) {
+        const float at = std::min(turned, degrees);
+        if (map.hits(boxAt(swingPoint(from, side, at), from.heading + side * at), kSwingMargin)) return true;
+    }
+    return false;
+}
+
+std::vector<P2> Cab::swungOnto(std::vector<P2> route) const {
+    if (route.size() < 2) return route;
+    const Pose now = pose();
+    const float error = wrapDegrees(headingOf(route[1] - route[0]) - now.heading);
+    const float side = error > 0 ? 1.0f : -1.0f, sweep = std::fabs(error);
+    // The pilot swings round the near way; where that runs into a solid and the far way is
+    // clear, it is led round the far way by points on that circle.
+    if (sweep < kSharpTurn || !swingHits(now, side, sweep) || swingHits(now, -side, 360 - sweep)) return route;
+    std::vector<P2> out{now.at};
+    for (float turned = kSwingStep * 3; turned < 360 - sweep; turned += kSwingStep * 3) out.push_back(swingPoint(now, -side, turned));
+    const P2 end = swingPoint(now, -side, 360 - sweep);
+    const auto onward = map.route(end, route.back()).value_or(std::vector<P2>{end, route.back()});
+    out.insert(out.end(), onward.begin(), onward.end());
+    return out;
 }
 
 Cab makeCab(SceneObject body, std::vector<GroundBox> solids, P2 spanFrom, P2 spanTo) {

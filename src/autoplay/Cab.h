@@ -33,6 +33,13 @@ struct Cab {
     GroundBox boxAt(P2 at, float heading) const;
     // A route for the body from where it is; the straight line when nothing is found.
     std::vector<P2> routeTo(P2 to) const;
+
+private:
+    // Where the body is after turning `degrees` from `from` on its tightest circle, to the
+    // right (`side` 1) or the left (-1), and whether the body meets a solid on the way there.
+    P2 swingPoint(const Pose& from, float side, float degrees) const;
+    bool swingHits(const Pose& from, float side, float degrees) const;
+    std::vector<P2> swungOnto(std::vector<P2> route) const;
 };
 
 // The cab of the steered body, with the given solids.

@@ -5,7 +5,7 @@
 
 #include "engine/InQuotes.h"
 
-#include "sdk/ads/AdsStandIn.h"
+#include "sdk/StandInControls.h"
 
 #include <array>
 #include <limits>
@@ -95,7 +95,7 @@ void fire(const CommandArgs& args, Answer&) {
     }
     if (row.kind == AdEventKind::Earned) event.reward = kFiredReward;
     try {
-        adsStandIn().fire(row.target, event, at);
+        adsControls().fire(row.target, event, at);
     } catch (const AdEventRefused& refused) {
         throw DriverError(refused.what());
     }
@@ -105,24 +105,24 @@ void fire(const CommandArgs& args, Answer&) {
 
 void addAdsCommands(DriverCommands& commands) {
     // The journal counts from the driver's start, and nothing happens unless fired.
-    adsStandIn().reset();
-    adsStandIn().setMode(AdsStandIn::Mode::Manual);
+    adsControls().reset();
+    adsControls().setMode(AdsControls::Mode::Manual);
     commands.add("ads", "ads | ads fire FORMAT EVENT [ARGS] | ads mode auto|manual", [](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
         Answer calls = Answer::array();
-        for (const AdCall& call : adsStandIn().takeNewCalls()) calls.push_back(call.entry);
+        for (const AdCall& call : adsControls().takeNewCalls()) calls.push_back(call.entry);
         answer["calls"] = std::move(calls);
     });
     commands.add("ads fire", "ads fire FORMAT EVENT [ARGS]", fire);
     commands.add("ads screen", "ads screen", [](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
         Answer shown = Answer::array();
-        for (const OnScreenAd& ad : adsStandIn().onScreen()) shown.push_back(screenName(ad));
+        for (const OnScreenAd& ad : adsControls().onScreen()) shown.push_back(screenName(ad));
         answer["screen"] = std::move(shown);
     });
     commands.add("ads mode", "ads mode auto|manual", [](const CommandArgs& args, Answer&) {
         args.expectCount(1);
-        adsStandIn().setMode(args.choice(0, {"manual", "auto"}) == 1 ? AdsStandIn::Mode::Auto : AdsStandIn::Mode::Manual);
+        adsControls().setMode(args.choice(0, {"manual", "auto"}) == 1 ? AdsControls::Mode::Auto : AdsControls::Mode::Manual);
     });
 }
 

@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 
-#include "sdk/analytics/AnalyticsStandIn.h"
+#include "sdk/StandInControls.h"
 
 #include <cmath>
 #include <istream>
@@ -90,7 +90,7 @@ Answer Driver::dispatch(std::string_view line) {
     // The store's thread and the analytics check log from their own threads: what this
     // command set going is finished first, so its lines ride with this answer on any machine.
     engine_.prefs().waitIdle();
-    analyticsStandIn().settleChecks();
+    analyticsControls().settleChecks();
     if (auto failed = mark.errors()) answer["failed"] = *failed;
     return answer;
 }

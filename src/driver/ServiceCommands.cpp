@@ -2,8 +2,7 @@
 
 #include "driver/DriverCommands.h"
 
-#include "sdk/analytics/AnalyticsStandIn.h"
-#include "sdk/android/AndroidStandIn.h"
+#include "sdk/StandInControls.h"
 
 namespace qb {
 namespace {
@@ -11,14 +10,14 @@ namespace {
 void answerAnalytics(const CommandArgs& args, Answer& answer) {
     args.expectCount(0);
     Answer names = Answer::array();
-    for (const AnalyticsEvent& event : analyticsStandIn().events()) names.push_back(event.name);
+    for (const AnalyticsEvent& event : analyticsControls().events()) names.push_back(event.name);
     answer["events"] = std::move(names);
 }
 
 void answerShares(const CommandArgs& args, Answer& answer) {
     args.expectCount(0);
     Answer shares = Answer::array();
-    for (const StartedIntent& intent : androidStandIn().started()) {
+    for (const StartedIntent& intent : androidControls().started()) {
         Answer extras = Answer::object();
         for (const auto& [key, value] : intent.extras) extras[key] = value;
         shares.push_back({{"action", intent.action},
@@ -33,8 +32,8 @@ void answerShares(const CommandArgs& args, Answer& answer) {
 
 void addServiceCommands(DriverCommands& commands) {
     // Both journals count from the driver's start.
-    analyticsStandIn().reset();
-    androidStandIn().reset();
+    analyticsControls().reset();
+    androidControls().reset();
     commands.add("analytics", "analytics", answerAnalytics);
     commands.add("shares", "shares", answerShares);
 }

@@ -6,7 +6,7 @@
 #include "platform/SceneObject.h"
 #include "platform/VehicleInput.h"
 
-#include "sdk/vehicle/VehiclePackage.h"
+#include "sdk/StandInControls.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ void drive(const CommandArgs& args, Answer& answer) {
     const float steer = unitWord(args, 1, "STEER");
     // Backwards on the throttle is the brake, which reverses once the vehicle stands.
     VehicleInput::setKeys({std::max(throttle, 0.0f), std::max(-throttle, 0.0f), steer});
-    VehiclePackage* package = VehiclePackage::running();
+    VehiclePackageControls* package = vehiclePackageControls();
     const ObjectId steered = package ? package->steered() : ObjectId{};
     answer["steering"] = steered.assigned() ? Answer(SceneObject(steered).name()) : Answer(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "frontend/AdScreens.h"
 #include "frontend/AudioDevice.h"
+#include "frontend/ControlsHelp.h"
 #include "frontend/FramePacing.h"
 #include "frontend/FrameStats.h"
 #include "frontend/GameFont.h"
@@ -24,6 +25,7 @@
 
 #include "platform/Log.h"
 #include "platform/Ui.h"
+#include "platform/Vehicle.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -245,6 +247,7 @@ private:
         painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_, {input.pointer().pressed(), input.pointer().picked()});
         shares_.paint(canvas_, painter_.typeface());
         ads_.paint(canvas_, painter_.typeface());
+        paintControlsHelp(canvas_, painter_.typeface(), input.help().shown(), VehicleControls::selected());
         if (input.prompt().shown()) paintQuitPrompt(canvas_, painter_.typeface());
         if (!fontProblem_.empty()) paintNotice(canvas_, painter_.typeface(), fontProblem_);
         if (font_) ui_.upload(*font_);

@@ -69,7 +69,20 @@ void InputRouter::lift(int finger, float windowX, float windowY) {
         if (auto point = canvasPoint(windowX, windowY)) overlay->click(*point);
         return;
     }
-    pointer_.up(finger, canvasPoint(windowX, windowY));
+    auto point = canvasPoint(windowX, windowY);
+    if (point && help_.down(*point)) {
+        pointer_.up(finger, std::nullopt);
+        help_.up(*point);
+        return;
+    }
+    pointer_.up(finger, point);
+}
+
+bool InputRouter::key(const SDL_KeyboardEvent& event) {
+    if (event.repeat) return true;
+    // The overlay takes the key that closes it, Escape too, so that closing it never asks to quit.
+    if (!prompt_.shown() && help_.press(event.keysym.sym == SDLK_F1 ? ControlsHelp::Key::Help : ControlsHelp::Key::Other)) return true;
+    return !prompt_.press(promptKey(event.keysym.sym));
 }
 
 int InputRouter::fingerNumber(SDL_FingerID finger) {
@@ -82,7 +95,7 @@ bool InputRouter::handle(const SDL_Event& event, int windowWidth, int windowHeig
     windowWidth_ = windowWidth;
     windowHeight_ = windowHeight;
     const bool open = route(event);
-    promptPause_.follow(prompt_.shown());
+    promptPause_.follow(prompt_.shown() || help_.shown());
     return open;
 }
 
@@ -122,9 +135,12 @@ bool InputRouter::route(const SDL_Event& event) {
         lift(fingerNumber(event.tfinger.fingerId), fingerX(event.tfinger), fingerY(event.tfinger));
         fingers_.erase(event.tfinger.fingerId);
         return true;
-    case SDL_KEYDOWN:
-        if (event.key.repeat) return true;
-        return !prompt_.press(promptKey(event.key.keysym.sym));
+    case SDL_KEYDOWN: return key(event.key);
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (!prompt_.shown()) {
+            help_.press(event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ? ControlsHelp::Key::Help : ControlsHelp::Key::Other);
+        }
+        return true;
     case SDL_CONTROLLERDEVICEADDED: openPad(event.cdevice.which); return true;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == event.cdevice.which) {

@@ -1,9 +1,10 @@
 #pragma once
 // Feeds the window's input into the engine: the mouse and fingers reach the canvas through the
 // letterbox and go down the pointer route (held driving controls, clicked buttons), the
-// keyboard and a gamepad drive, focus changes reach Engine::setFocus, and Escape asks before
-// quitting. The window's own layers (a test ad, the share chooser) take the pointer first.
+// keyboard and a gamepad drive, focus changes reach Engine::setFocus, Escape asks before
+// quitting, and F1 or the "?" button show the controls. The window's own layers (a test ad, the share chooser) take the pointer first.
 #include "frontend/CanvasOverlay.h"
+#include "frontend/ControlsHelp.h"
 #include "frontend/PointerRoute.h"
 #include "frontend/PromptPause.h"
 #include "frontend/QuitPrompt.h"
@@ -34,10 +35,12 @@ public:
     // Hands the keys and the gamepad as held now to the vehicle package.
     void feedDriving() const;
     const QuitPrompt& prompt() const { return prompt_; }
+    const ControlsHelp& help() const { return help_; }
     PointerRoute& pointer() { return pointer_; }
 
 private:
     bool route(const SDL_Event& event);
+    bool key(const SDL_KeyboardEvent& event);
     std::optional<Vec2> canvasPoint(float windowX, float windowY) const;
     void press(int finger, float windowX, float windowY);
     void drag(int finger, float windowX, float windowY);
@@ -49,6 +52,7 @@ private:
     Engine& engine_;
     PointerRoute pointer_;
     QuitPrompt prompt_;
+    ControlsHelp help_;
     PromptPause promptPause_;
     SDL_GameController* pad_ = nullptr;
     std::unordered_map<SDL_FingerID, int> fingers_;

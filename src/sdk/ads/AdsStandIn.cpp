@@ -56,6 +56,7 @@ std::optional<Ads::AdPosition> placementFromName(std::string_view name) {
 }
 
 AdsStandIn& adsStandIn() { return Engine::current().part<AdsStandIn>(); }
+AdsControls& adsControls() { return adsStandIn(); }
 
 AdsStandIn::AdsStandIn(Engine& engine) : engine_(engine), focused_(engine.app().focused) {
     engine_.addFrameListener(this);

@@ -1,5 +1,5 @@
 #pragma once
-// The ads SDK stand-in as tests and the driver see it: a part of the running engine, made at
+// The ads SDK stand-in as tests and the front end see it: a part of the running engine, made at
 // the game's first call and gone with the engine, that delivers its events at the start of
 // that engine's frames.
 //
@@ -11,6 +11,8 @@
 
 #include "platform/AdsSdk.h"
 
+#include "sdk/StandInControls.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,61 +23,17 @@
 
 namespace qb {
 
-enum class AdFormat { Sdk, AppOpen, Banner, Interstitial, Rewarded, AppState };
-
-enum class AdEventKind {
-    Loaded, LoadFailed,                                            // loads
-    Opening, FailedToShow, Earned, Closed,                         // interstitial and rewarded
-    Presented, FailedToPresent, Impression, Paid, Dismissed,       // app-open
-    Foreground, Background,                                        // app state
-    Initialized,
-};
-
-struct AdEvent {
-    AdEventKind kind = AdEventKind::Loaded;
-    Ads::AdError error{};   // LoadFailed, FailedToShow, FailedToPresent
-    Ads::Reward reward{};   // Earned
-    Ads::AdValue value{};   // Paid
-};
-
-// One call the game made, as the driver's `ads` shows it ("banner.create top-left"), with the
-// ad-unit identifier it named (empty for calls that name none).
-struct AdCall {
-    std::string entry;
-    std::string unitId;
-};
-
-// An ad a player would see now: a banner at its placement, or a full-screen ad.
-struct OnScreenAd {
-    AdFormat format = AdFormat::Banner;
-    Ads::AdPosition position = Ads::AdPosition::Top;   // banners
-    Ads::AdSize size;                                  // banners
-    // A rewarded video: real seconds left before it earns its reward (0 once earned), when known.
-    std::optional<double> rewardIn;
-};
-
-// "banner top-left", "interstitial", "rewarded", "appopen": as the driver and the log name it.
-std::string screenName(const OnScreenAd& ad);
-
-// An event the SDK cannot deliver now (no such ad, or not in a state to have it).
-class AdEventRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // "sdk", "appopen", "banner", "interstitial", "rewarded", "app": the journal's and the driver's words.
 std::string_view formatName(AdFormat format);
 
 // "top", "top-left", ... as the journal and the driver name banner placements.
 std::string_view placementName(Ads::AdPosition position);
-std::optional<Ads::AdPosition> placementFromName(std::string_view name);
 
 // A call's journal entry: "interstitial.load", "banner.show top-left".
 std::string callEntry(const Ads::AdObject& ad, std::string_view action);
 
-class AdsStandIn : public FrameListener {
+class AdsStandIn : public AdsControls, public FrameListener {
 public:
-    enum class Mode { Manual, Auto };
     // Who ends a full-screen ad in auto mode: the SDK itself, `ads.closeSeconds` after it
     // opened (headless runs, the built-in player), or the player at its close button (the
     // window), a rewarded video then earning its reward once it has played that long.
@@ -90,26 +48,18 @@ public:
 
     // The calls since start (or the last reset), in order; the newest ones past the limit.
     const std::vector<AdCall>& calls() const { return calls_; }
-    // The calls since the last time this was asked (the driver's `ads`).
-    std::vector<AdCall> takeNewCalls();
+    std::vector<AdCall> takeNewCalls() override;
 
-    // Until set, the mode is the setting "ads.mode".
-    void setMode(Mode mode);
+    void setMode(Mode mode) override;
     Mode mode() const;
 
-    // Makes the SDK deliver `event` at the next frame: to the newest ad of `format` (of that
-    // placement, for banners) or, for the load of an app-open ad, to the oldest load under
-    // way. Throws AdEventRefused, changing nothing, when there is no such ad or the event
-    // cannot happen to it now.
-    void fire(AdFormat format, const AdEvent& event, std::optional<Ads::AdPosition> placement = std::nullopt);
+    void fire(AdFormat format, const AdEvent& event, std::optional<Ads::AdPosition> placement = std::nullopt) override;
 
     // Set before anything is shown; kept by reset, as it belongs to the front end.
     void setCloser(Closer closer) { closer_ = closer; }
     Closer closer() const { return closer_; }
 
-    // What is on screen now: visible banners that have loaded, in the order created, then the
-    // full-screen ad (an app-open ad once presented).
-    std::vector<OnScreenAd> onScreen();
+    std::vector<OnScreenAd> onScreen() override;
     // The player closes the full-screen ad of `format`: a rewarded video closed before its
     // reward earns nothing. False, changing nothing, when no such ad is on screen.
     bool closeByPlayer(AdFormat format);
@@ -117,8 +67,7 @@ public:
     // App-state listeners alive now.
     std::size_t appStateListeners();
 
-    // Forgets calls, ads, pending events and the mode.
-    void reset();
+    void reset() override;
 
     void onFrameStart() override;
 

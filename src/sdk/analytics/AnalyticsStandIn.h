@@ -1,7 +1,9 @@
 #pragma once
-// The analytics SDK stand-in as tests and the driver see it: a part of the running engine, made
-// at the game's first call and gone with the engine.
+// The analytics SDK stand-in as tests see it: a part of the running engine, made at the game's
+// first call and gone with the engine.
 #include "platform/AnalyticsSdk.h"
+
+#include "sdk/StandInControls.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -13,11 +15,6 @@
 #include <vector>
 
 namespace qb {
-
-struct AnalyticsEvent {
-    std::string time;   // UTC, ISO 8601 with milliseconds
-    std::string name;
-};
 
 class Engine;
 
@@ -31,7 +28,7 @@ struct CheckGate {
     std::optional<Analytics::DependencyStatus> lastStatus;
 };
 
-class AnalyticsStandIn {
+class AnalyticsStandIn final : public AnalyticsControls {
 public:
     // Appended to in the player's folder, one JSON object per line.
     static constexpr std::string_view kEventsFile = "analytics.jsonl";
@@ -40,8 +37,7 @@ public:
     AnalyticsStandIn(const AnalyticsStandIn&) = delete;
     AnalyticsStandIn& operator=(const AnalyticsStandIn&) = delete;
 
-    // Every event sent since start (or the last reset), in order. Main thread.
-    const std::vector<AnalyticsEvent>& events() const { return events_; }
+    const std::vector<AnalyticsEvent>& events() const override { return events_; }
     void record(std::string name);
 
     // While held, a check waits on its worker before delivering, as a slow device would.
@@ -49,13 +45,11 @@ public:
     void releaseChecks();
     // Blocks until every check started so far has delivered or been stopped. Not while held.
     void waitForChecks();
-    // The same, except while checks are held: then it returns at once.
-    void settleChecks();
+    void settleChecks() override;
     // The status the latest delivered check reported, if one has.
     std::optional<Analytics::DependencyStatus> lastStatus() const;
 
-    // Forgets events, unwritten lines and check results, and releases held checks.
-    void reset();
+    void reset() override;
 
 private:
     friend Analytics::DependencyCheck Analytics::checkDependencies(Analytics::StatusCallback);

@@ -20,6 +20,7 @@ const FlagSetting kFailDependencyCheck{"analytics.failDependencyCheck", false};
 } // namespace
 
 AnalyticsStandIn& analyticsStandIn() { return Engine::current().part<AnalyticsStandIn>(); }
+AnalyticsControls& analyticsControls() { return analyticsStandIn(); }
 
 void AnalyticsStandIn::holdChecks() {
     std::lock_guard lock(gate_->mutex);

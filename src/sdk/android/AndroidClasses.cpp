@@ -10,6 +10,7 @@
 namespace qb {
 
 AndroidStandIn& androidStandIn() { return Engine::current().part<AndroidStandIn>(); }
+AndroidControls& androidControls() { return androidStandIn(); }
 
 namespace Android {
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
-// The Android bridge stand-in as tests and the driver see it: the intents the game started
-// (the front end will show their chooser) and whether an activity is running. A part of the
-// running engine, made at the first call and gone with the engine.
+// The Android bridge stand-in as tests and the front end see it: the intents the game started
+// (the front end shows their chooser) and whether an activity is running. A part of the running
+// engine, made at the first call and gone with the engine.
+#include "sdk/StandInControls.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +15,6 @@ namespace qb {
 // The key of the text an intent sends.
 inline constexpr std::string_view kExtraText = "android.intent.extra.TEXT";
 
-using IntentExtras = std::vector<std::pair<std::string, std::string>>;   // in the order first put
-
 inline std::optional<std::string> findExtra(const IntentExtras& extras, std::string_view key) {
     for (const auto& [known, value] : extras) {
         if (known == key) return value;
@@ -22,24 +22,16 @@ inline std::optional<std::string> findExtra(const IntentExtras& extras, std::str
     return std::nullopt;
 }
 
-struct StartedIntent {
-    std::string action;
-    std::string type;
-    IntentExtras extras;
-    std::optional<std::string> chooserTitle;   // set when started through a chooser
-};
-
-class AndroidStandIn {
+class AndroidStandIn final : public AndroidControls {
 public:
-    // Every intent started since start (or the last reset), in order.
-    const std::vector<StartedIntent>& started() const { return started_; }
+    const std::vector<StartedIntent>& started() const override { return started_; }
     void recordStart(StartedIntent intent) { started_.push_back(std::move(intent)); }
 
     // Without a running activity the player class's "currentActivity" is null.
     bool activityRunning() const { return activityRunning_; }
     void setActivityRunning(bool running) { activityRunning_ = running; }
 
-    void reset() { *this = AndroidStandIn(); }
+    void reset() override { *this = AndroidStandIn(); }
 
 private:
     std::vector<StartedIntent> started_;

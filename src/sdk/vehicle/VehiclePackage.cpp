@@ -33,6 +33,7 @@ VehiclePackage::~VehiclePackage() {
 }
 
 VehiclePackage* VehiclePackage::running() { return Engine::running() ? Engine::current().findPart<VehiclePackage>() : nullptr; }
+VehiclePackageControls* vehiclePackageControls() { return VehiclePackage::running(); }
 
 Handling VehiclePackage::handlingOf(SceneObject vehicle, float& mass) {
     const Vehicle* chosen = &vehicle.get<Vehicle>();

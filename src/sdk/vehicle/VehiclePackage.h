@@ -8,6 +8,7 @@
 
 #include "platform/Vehicle.h"
 
+#include "sdk/StandInControls.h"
 #include "sdk/vehicle/DriveModel.h"
 
 #include <optional>
@@ -17,7 +18,7 @@
 
 namespace qb {
 
-class VehiclePackage : public PhysicsWorld::Mover, public FrameListener, public WorldListener {
+class VehiclePackage : public VehiclePackageControls, public PhysicsWorld::Mover, public FrameListener, public WorldListener {
 public:
     // A part of `engine` (Engine::part), on the engine's physics world, which it makes if need be.
     explicit VehiclePackage(Engine& engine);
@@ -35,9 +36,7 @@ public:
     void attached(ObjectId id, Component& component) override;
     void removing(ObjectId id, Component& component) override;
 
-    // What the player steers now: the one on foot while one walks, else the first vehicle in
-    // the scene; unassigned when nothing drivable is about.
-    ObjectId steered();
+    ObjectId steered() override;
     // The handling a vehicle drives with now: its active model's, else its own.
     static Handling handlingOf(SceneObject vehicle, float& mass);
 

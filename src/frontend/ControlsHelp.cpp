@@ -1,0 +1,95 @@
+#include "frontend/ControlsHelp.h"
+
+#include "frontend/UiPainter.h"
+
+#include "platform/Ui.h"
+
+#include <array>
+#include <string>
+
+namespace qb {
+namespace {
+
+constexpr Color kCream{1, 0.96f, 0.84f, 1};
+constexpr Color kGold{1, 0.84f, 0.25f, 1};
+constexpr Color kCard{0.12f, 0.24f, 0.17f, 0.97f};
+
+struct Row {
+    const char* what;
+    const char* keys;
+    const char* pad;
+};
+
+constexpr std::array kRows{
+    Row{"Drive", "Up or W", "Right trigger"},
+    Row{"Brake, reverse", "Down or S", "Left trigger"},
+    Row{"Steer", "Left, Right or A, D", "Left stick"},
+    Row{"Quit", "Esc", ""},
+    Row{"This help", "F1", "Back"},
+};
+
+const char* schemeName(ControlScheme scheme) {
+    switch (scheme) {
+    case ControlScheme::SteeringWheel: return "Controls: steering wheel";
+    case ControlScheme::Tilt: return "Controls: tilt";
+    default: return "Controls: buttons";
+    }
+}
+
+const char* onScreen(ControlScheme scheme) {
+    switch (scheme) {
+    case ControlScheme::SteeringWheel: return "On screen: hold the pedals, drag the wheel round";
+    case ControlScheme::Tilt: return "On screen: hold the pedals; a desktop cannot tilt, so the keys and the stick steer";
+    default: return "On screen: hold the pedals and the arrows";
+    }
+}
+
+void line(UiCanvas& canvas, Typeface& face, const std::string& text, float size, Text::Align align, CanvasRect area, Color color) {
+    canvas.text(face, layoutText(face, text, size, align, area), color);
+}
+
+} // namespace
+
+bool ControlsHelp::press(Key key) {
+    if (shown_) {
+        shown_ = false;
+        return true;
+    }
+    shown_ = key == Key::Help;
+    return shown_;
+}
+
+bool ControlsHelp::up(Vec2 point) {
+    if (shown_) {
+        shown_ = false;
+        return true;
+    }
+    shown_ = kButton.contains(point);
+    return shown_;
+}
+
+void paintControlsHelp(UiCanvas& canvas, Typeface& face, bool shown, ControlScheme scheme) {
+    const CanvasRect& b = ControlsHelp::kButton;
+    canvas.polygon(imageOutline(Image::Shape::Circle, {b.x - 4, b.y - 4, b.width + 8, b.height + 8}, 1), kCream);
+    canvas.polygon(imageOutline(Image::Shape::Circle, b, 1), kCard);
+    line(canvas, face, "?", 60, Text::Align::Center, ControlsHelp::kButton, kCream);
+    if (!shown) return;
+    canvas.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, {0, 0, 0, 0.55f});
+    const CanvasRect card{360, 170, 1200, 740};
+    canvas.polygon(imageOutline(Image::Shape::Rounded, card, 1), kCard);
+    line(canvas, face, schemeName(scheme), 64, Text::Align::Center, {card.x, card.y + 30, card.width, 90}, kGold);
+    float y = card.y + 150;
+    line(canvas, face, "Keys", 36, Text::Align::Left, {card.x + 480, y, 340, 56}, kGold);
+    line(canvas, face, "Gamepad", 36, Text::Align::Left, {card.x + 860, y, 300, 56}, kGold);
+    for (const Row& row : kRows) {
+        y += 72;
+        line(canvas, face, row.what, 38, Text::Align::Left, {card.x + 60, y, 400, 60}, kCream);
+        line(canvas, face, row.keys, 38, Text::Align::Left, {card.x + 480, y, 360, 60}, kCream);
+        line(canvas, face, row.pad, 38, Text::Align::Left, {card.x + 860, y, 300, 60}, kCream);
+    }
+    line(canvas, face, onScreen(scheme), 34, Text::Align::Center, {card.x + 40, y + 90, card.width - 80, 56}, kCream);
+    line(canvas, face, "Esc, any key or a click: close", 30, Text::Align::Center, {card.x + 40, card.y + card.height - 70, card.width - 80, 50},
+         kGold);
+}
+
+} // namespace qb

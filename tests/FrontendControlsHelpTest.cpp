@@ -1,0 +1,55 @@
+// The controls overlay: what opens it and what closes it.
+#include "frontend/ControlsHelp.h"
+#include "frontend/PixelTypeface.h"
+#include "frontend/UiPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using qb::ControlsHelp;
+
+namespace {
+
+TEST(ControlsHelp, F1OrTheButtonOpenItAndAnyKeyOrClickClosesIt) {
+    ControlsHelp help;
+    EXPECT_FALSE(help.press(ControlsHelp::Key::Other)) << "other keys go on to the game while it is closed";
+    EXPECT_FALSE(help.shown());
+    EXPECT_TRUE(help.press(ControlsHelp::Key::Help));
+    EXPECT_TRUE(help.shown());
+    EXPECT_TRUE(help.press(ControlsHelp::Key::Other)) << "the closing key is the overlay's, never the game's";
+    EXPECT_FALSE(help.shown());
+    help.press(ControlsHelp::Key::Help);
+    EXPECT_TRUE(help.press(ControlsHelp::Key::Help)) << "F1 again closes it";
+    EXPECT_FALSE(help.shown());
+
+    const qb::Vec2 onButton = ControlsHelp::kButton.center(), elsewhere{960, 540};
+    EXPECT_FALSE(help.down(elsewhere)) << "a press elsewhere is the game's";
+    EXPECT_TRUE(help.down(onButton));
+    EXPECT_TRUE(help.up(onButton));
+    EXPECT_TRUE(help.shown());
+    EXPECT_TRUE(help.down(elsewhere)) << "while it is up, every press is the overlay's";
+    EXPECT_TRUE(help.up(elsewhere));
+    EXPECT_FALSE(help.shown());
+}
+
+// Each scheme's card says its own name and what it shows on screen; the button stays the same.
+TEST(ControlsHelp, TheCardFollowsTheSchemeChosenNow) {
+    qb::PixelTypeface face;
+    std::vector<std::size_t> cards, buttons;
+    for (auto scheme : {qb::ControlScheme::Buttons, qb::ControlScheme::SteeringWheel, qb::ControlScheme::Tilt}) {
+        qb::UiCanvas button, card;
+        qb::paintControlsHelp(button, face, false, scheme);
+        qb::paintControlsHelp(card, face, true, scheme);
+        buttons.push_back(button.vertices().size());
+        cards.push_back(card.vertices().size());
+    }
+    EXPECT_GT(buttons[0], 0u);
+    EXPECT_EQ(buttons, std::vector<std::size_t>(3, buttons[0]));
+    EXPECT_GT(cards[0], buttons[0]);
+    EXPECT_NE(cards[0], cards[1]);
+    EXPECT_NE(cards[1], cards[2]);
+    EXPECT_NE(cards[0], cards[2]);
+}
+
+} // namespace
