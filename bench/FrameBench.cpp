@@ -1,5 +1,7 @@
 // The cost of one frame of a big scene: 15,000 objects, 300 of them active with behaviours; and
 // of a frame that destroys many siblings at once.
+#include "BenchEngine.h"
+
 #include "engine/Engine.h"
 
 #include "platform/Reflection.h"
@@ -23,12 +25,7 @@ struct BigScene {
 
     BigScene(int objects, int activeBehaviours, int inactiveBehaviours) {
         classes.add<Spinner>("Spinner");
-        auto dir = std::filesystem::temp_directory_path() / "qb-bench-frame";
-        qb::EngineOptions options;
-        options.dataDir = dir;
-        options.userDir = dir;
-        options.echoLog = false;
-        engine = std::make_unique<qb::Engine>(classes, options);
+        engine = startBenchEngine(classes, std::filesystem::temp_directory_path() / "qb-bench-frame", "qb-bench-frame");
         qb::World& world = engine->world();
         // Groups of a hundred (a parent and 99 children), as the gameplay scene lays out levels.
         qb::ObjectId group;

@@ -1,6 +1,8 @@
 // The front end's work per frame on a field level's worth of objects, without a GPU: gathering
 // the shapes to draw (with culling), baking them into one vertex list, and playing the sounds
 // that started.
+#include "BenchEngine.h"
+
 #include "frontend/Mixer.h"
 #include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
@@ -32,12 +34,7 @@ struct FieldScene {
     std::unique_ptr<qb::Engine> engine;
 
     explicit FieldScene(int patches) {
-        auto dir = std::filesystem::temp_directory_path() / "qb-bench-frontend";
-        qb::EngineOptions options;
-        options.dataDir = dir;
-        options.userDir = dir;
-        options.echoLog = false;
-        engine = std::make_unique<qb::Engine>(classes, options);
+        engine = startBenchEngine(classes, std::filesystem::temp_directory_path() / "qb-bench-frontend", "qb-bench-frontend");
         qb::World& world = engine->world();
         qb::ObjectId camera = world.create("MainCamera");
         world.setLocalPosition(camera, {-5, 6, -12});
@@ -49,8 +46,9 @@ struct FieldScene {
             qb::ObjectId patch = world.create("Patch", row);
             world.setLocalPosition(patch, {static_cast<float>(i % 100) * 1.5f, 0, static_cast<float>(i / 100) * 1.5f});
             auto& look = qb::SceneObject(patch).add<qb::Look>();
-            look.shapes.push_back(shape(qb::Shape::Kind::Plane, {1.4f, 1, 1.4f}));
-            if (i % 4 == 0) look.shapes.push_back(shape(qb::Shape::Kind::Box, {0.3f, 0.6f, 0.3f}));
+            std::vector<qb::Shape> shapes{shape(qb::Shape::Kind::Plane, {1.4f, 1, 1.4f})};
+            if (i % 4 == 0) shapes.push_back(shape(qb::Shape::Kind::Box, {0.3f, 0.6f, 0.3f}));
+            look.shapes = std::move(shapes);
             if (i % 50 == 0) qb::SceneObject(patch).add<qb::AudioSource>();
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 // An engine over the game's own data with the game's classes, real physics and the vehicle
 // package, as the headless game runs; its player's folder is a fresh one under the temp folder.
+#include "BenchEngine.h"
+
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameClasses.h"
@@ -17,14 +19,7 @@ struct GamePlayEngine {
 
     explicit GamePlayEngine(const char* folder) {
         registerGameClasses(classes);
-        auto dir = std::filesystem::temp_directory_path() / folder;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        qb::EngineOptions options;
-        options.dataDir = QB_SOURCE_DATA_DIR;
-        options.userDir = dir;
-        options.echoLog = false;
-        engine = std::make_unique<qb::Engine>(classes, options);
+        engine = startBenchEngine(classes, QB_SOURCE_DATA_DIR, folder);
         vehicles = &engine->part<qb::VehiclePackage>();
         physics = &engine->part<qb::PhysicsWorld>();
     }

@@ -1,6 +1,7 @@
 // The cost of physics: one fixed step with a tractor, its tool and 250 field patches under it,
 // and one whole frame of a field level of the real gameplay scene (about 26,000 objects) with
 // the tractor driving across its field, beside more levels not being played.
+#include "BenchEngine.h"
 #include "GamePlayEngine.h"
 
 #include "engine/Engine.h"
@@ -25,17 +26,6 @@
 
 namespace {
 
-std::unique_ptr<qb::Engine> startEngine(const qb::ClassRegistry& classes, std::filesystem::path data, const char* folder) {
-    auto dir = std::filesystem::temp_directory_path() / folder;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    qb::EngineOptions options;
-    options.dataDir = std::move(data);
-    options.userDir = dir;
-    options.echoLog = false;
-    return std::make_unique<qb::Engine>(classes, options);
-}
-
 qb::SceneObject rootNamed(qb::Engine& engine, std::string_view name) {
     for (qb::ObjectId root : engine.world().roots()) {
         if (engine.world().get(root).name == name) return qb::SceneObject(root);
@@ -45,7 +35,7 @@ qb::SceneObject rootNamed(qb::Engine& engine, std::string_view name) {
 
 void BM_PhysicsStepTractorToolAnd250Patches(benchmark::State& state) {
     qb::ClassRegistry classes;
-    auto engine = startEngine(classes, std::filesystem::temp_directory_path(), "qb-bench-physics");
+    auto engine = startBenchEngine(classes, std::filesystem::temp_directory_path(), "qb-bench-physics");
     engine->part<qb::VehiclePackage>();
     qb::PhysicsWorld& physics = engine->part<qb::PhysicsWorld>();
     const qb::Json scene = {{"objects",

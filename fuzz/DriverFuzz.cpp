@@ -2,6 +2,7 @@
 // the test data (the DriverFarm scene and its classes). Every line must get exactly one
 // well-formed answer line; anything else is a finding.
 #include "DriverFarm.h"
+#include "FuzzEngine.h"
 
 #include "driver/Driver.h"
 
@@ -16,15 +17,6 @@
 #include <string_view>
 
 namespace {
-
-const qb::ClassRegistry& farmClasses() {
-    static const qb::ClassRegistry registry = [] {
-        qb::ClassRegistry classes;
-        registerFarmClasses(classes);
-        return classes;
-    }();
-    return registry;
-}
 
 [[noreturn]] void reject(std::string_view line, const std::string& answer, const char* why) {
     std::fprintf(stderr, "bad answer (%s)\n  line:   %.*s\n  answer: %s\n", why, static_cast<int>(line.size()), line.data(),
@@ -50,12 +42,7 @@ void checkAnswer(std::string_view line, const std::string& answer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Barn::harvestsEver = 0;
-    qb::EngineOptions options;
-    options.dataDir = QB_TEST_DATA_DIR;
-    // A folder that cannot exist keeps the preference store in memory: each input starts clean.
-    options.userDir = "/dev/null/quellbrook-fuzz";
-    options.echoLog = false;
-    qb::Engine engine(farmClasses(), options);
+    qb::Engine engine(registeredOnce<registerFarmClasses>(), fuzzOptions(QB_TEST_DATA_DIR));
     // Few frames per command, so the fuzzer spends its time on the parser and the commands.
     qb::Driver driver(engine, {.maxFramesPerCommand = 120});
 

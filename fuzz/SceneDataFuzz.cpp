@@ -2,6 +2,7 @@
 // classes and models), then runs the creation steps and a few frames of what it built. Bad data
 // must end as a SceneDataError that leaves the world as it was; anything else is a finding.
 #include "DriverFarm.h"
+#include "FuzzEngine.h"
 
 #include "engine/Engine.h"
 #include "engine/SceneLibrary.h"
@@ -12,26 +13,9 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-const qb::ClassRegistry& farmClasses() {
-    static const qb::ClassRegistry registry = [] {
-        qb::ClassRegistry classes;
-        registerFarmClasses(classes);
-        return classes;
-    }();
-    return registry;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Barn::harvestsEver = 0;
-    qb::EngineOptions options;
-    options.dataDir = QB_TEST_DATA_DIR;
-    options.userDir = "/dev/null/quellbrook-fuzz";   // a store in memory: each input starts clean
-    options.echoLog = false;
-    qb::Engine engine(farmClasses(), options);
+    qb::Engine engine(registeredOnce<registerFarmClasses>(), fuzzOptions(QB_TEST_DATA_DIR));
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::size_t objectsBefore = engine.world().roots().size();
     try {

@@ -2,7 +2,8 @@
 // splash and the menu's first seconds, so every setting is read where the game reads it.
 // Whatever the file holds, the game starts and plays on; a crash or a sanitizer report is a
 // finding.
-#include "engine/Engine.h"
+#include "FuzzEngine.h"
+
 #include "game/GameClasses.h"
 
 #include <unistd.h>
@@ -12,19 +13,6 @@
 #include <filesystem>
 #include <string>
 
-namespace {
-
-const qb::ClassRegistry& gameClasses() {
-    static const qb::ClassRegistry registry = [] {
-        qb::ClassRegistry classes;
-        registerGameClasses(classes);
-        return classes;
-    }();
-    return registry;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("qb-settings-fuzz-" + std::to_string(::getpid()) + ".json");
@@ -32,12 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data, 1, size, out);
         std::fclose(out);
     }
-    qb::EngineOptions options;
-    options.dataDir = QB_SOURCE_DATA_DIR;
+    qb::EngineOptions options = fuzzOptions(QB_SOURCE_DATA_DIR);
     options.settingsFile = file;
-    options.userDir = "/dev/null/quellbrook-fuzz";   // a store in memory: each input starts clean
-    options.echoLog = false;
-    qb::Engine engine(gameClasses(), options);
+    qb::Engine engine(registeredOnce<registerGameClasses>(), options);
     engine.loadFirstScene();
     for (int frame = 0; frame < 9 * 60; ++frame) engine.runFrame(1.0 / 60.0);
     return 0;

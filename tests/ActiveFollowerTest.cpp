@@ -25,12 +25,7 @@ protected:
             {{"name", "Start"}, {"components", {{"follow", {{"source", "Farmer"}, {"invert", true}}}}}},
             {{"name", "Echo"}, {"components", {{"follow", {{"source", "Walk"}}}}}}}}});
     }
-    qb::SceneObject root(std::string_view name) const {
-        for (qb::ObjectId id : engine->world().roots()) {
-            if (engine->world().get(id).name == name) return qb::SceneObject(id);
-        }
-        return {};
-    }
+    qb::SceneObject root(std::string_view name) const { return objectAt(engine->world(), name); }
     bool active(std::string_view name) const { return root(name).activeSelf(); }
     std::string refusal(const Json& follow) {
         const std::size_t before = engine->world().count();

@@ -73,29 +73,9 @@ protected:
     // Runs the steps in one process; returns its answers, one per step.
     // `overrides` are merged into the build's settings file.
     std::vector<json> drive(const std::vector<Step>& steps, const json& overrides = json::object()) {
-        json settings = json::parse(std::ifstream(kData / "settings.json"));
-        settings.merge_patch(overrides);
-        const auto settingsFile = scratch.path() / "settings.json";
-        std::ofstream(settingsFile) << settings.dump();
-        const auto input = scratch.path() / "session.txt";
-        const auto output = scratch.path() / "answers.txt";
-        {
-            std::ofstream in(input);
-            for (const Step& step : steps) in << step.command << '\n';
-        }
-        const int status = GameCommand{.arguments = "--headless --drive",
-                                       .data = kData,
-                                       .userDir = player.path(),
-                                       .settings = settingsFile,
-                                       .input = input,
-                                       .out = output,
-                                       .err = scratch.path() / "stderr.txt"}
-                               .run();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::vector<json> out;
-        std::ifstream in(output);
-        for (std::string line; std::getline(in, line);) out.push_back(json::parse(line, nullptr, false));
-        return out;
+        std::string lines;
+        for (const Step& step : steps) lines.append(step.command).append("\n");
+        return driveWithSettings(scratch.path(), player.path(), lines, overrides);
     }
 
     TempDir scratch;

@@ -72,12 +72,7 @@ protected:
     void seconds(double amount) { frames(static_cast<int>(amount * 60 + 0.5)); }
     LevelManager& setup() const { return LevelManager::instance.get(); }
     GameManager& game() const { return GameManager::instance.get(); }
-    qb::SceneObject root(std::string_view name) const {
-        for (qb::ObjectId id : engine->world().roots()) {
-            if (engine->world().get(id).name == name) return qb::SceneObject(id);
-        }
-        return {};
-    }
+    qb::SceneObject root(std::string_view name) const { return objectAt(engine->world(), name); }
     std::vector<qb::SceneObject> below(qb::SceneObject from, const std::function<bool(qb::SceneObject)>& wanted) const {
         std::vector<qb::SceneObject> found;
         engine->world().walk(from.id(), [&](qb::ObjectId id) {

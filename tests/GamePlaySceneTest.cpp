@@ -100,12 +100,7 @@ protected:
     }
     LevelManager& setup() const { return LevelManager::instance.get(); }
     GameManager& game() const { return GameManager::instance.get(); }
-    qb::SceneObject root(std::string_view name) const {
-        for (qb::ObjectId id : engine->world().roots()) {
-            if (engine->world().get(id).name == name) return qb::SceneObject(id);
-        }
-        return {};
-    }
+    qb::SceneObject root(std::string_view name) const { return objectAt(engine->world(), name); }
     bool clickable(qb::SceneObject button) const { return engine->ui().clickable(button.id()); }
 };
 

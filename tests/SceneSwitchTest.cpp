@@ -7,12 +7,7 @@ using qb::SceneObject;
 
 class SceneSwitch : public ProbeFixture {
 protected:
-    SceneObject root(const std::string& name) {
-        for (qb::ObjectId id : engine->world().roots()) {
-            if (engine->world().get(id).name == name) return SceneObject(id);
-        }
-        return SceneObject();
-    }
+    SceneObject root(const std::string& name) { return objectAt(engine->world(), name); }
     void loadAndSettle(const std::string& scene) {
         qb::Scenes::load(scene);
         frames(1);

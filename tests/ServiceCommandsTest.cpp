@@ -41,26 +41,7 @@ protected:
     // Runs the binary on `lines`, with the build's settings and `overrides` merged in; one
     // parsed answer per line.
     std::vector<json> drive(const std::string& lines, const json& overrides = json::object()) {
-        json settings = json::parse(std::ifstream(kData / "settings.json"));
-        settings.merge_patch(overrides);
-        const auto settingsFile = scratch.path() / "settings.json";
-        std::ofstream(settingsFile) << settings.dump();
-        const auto input = scratch.path() / "input.txt";
-        std::ofstream(input) << lines;
-        const auto out = scratch.path() / "answers.txt";
-        const int status = GameCommand{.arguments = "--headless --drive",
-                                       .data = kData,
-                                       .userDir = userDir.path(),
-                                       .settings = settingsFile,
-                                       .input = input,
-                                       .out = out,
-                                       .err = scratch.path() / "stderr.txt"}
-                               .run();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::vector<json> answers;
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);) answers.push_back(json::parse(line, nullptr, false));
-        return answers;
+        return driveWithSettings(scratch.path(), userDir.path(), lines, overrides);
     }
     std::vector<std::string> loggedEventNames() const {
         std::vector<std::string> names;

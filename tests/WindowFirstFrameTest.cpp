@@ -13,6 +13,7 @@
 #include "sdk/vehicle/VehiclePackage.h"
 
 #include "platform/Call.h"
+#include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 
@@ -21,7 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <numbers>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +29,6 @@ namespace {
 
 constexpr double kStep = 1.0 / 60;
 constexpr int kFirstFrames = 1;
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
 
 struct FirstFrame {
     std::filesystem::path picture;
@@ -41,7 +40,7 @@ struct FirstFrame {
 std::vector<qb::Vec3> boxCorners(qb::SceneObject object) {
     const auto& box = object.get<qb::BoxCollider>();
     const qb::Vec3 at = object.position();
-    const float heading = object.eulerAngles().y * kDegToRad;
+    const float heading = object.eulerAngles().y * qb::kDegToRad;
     std::vector<qb::Vec3> corners;
     for (int i = 0; i < 8; ++i) {
         const qb::Vec3 local{box.center.x + (i & 1 ? 0.5f : -0.5f) * box.size.x, box.center.y + (i & 2 ? 0.5f : -0.5f) * box.size.y,

@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${BUILD_DIR:-$root/build}
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$dir/CMakeCache.txt")
-echo "ours: $type build in $dir"
+echo "ours: ${type:-RelWithDebInfo} build in $dir"
 "$dir/qb_bench" --benchmark_filter='FieldLevelSwept|FrameOfAFieldLevel|DestroyManySiblings|LoadGamePlay' \
   --benchmark_counters_tabular=true 2>/dev/null | sed -n '/^Benchmark/,$p;/^-/d'
 "${PEER_RUN:-/work/shared/bench/peer-godot/run.sh}"

@@ -68,7 +68,7 @@ std::vector<P2> Cab::routeTo(P2 to) const {
 }
 
 P2 Cab::swingPoint(const Pose& from, float side, float degrees) const {
-    const float radius = kSwingSpeed / std::max(limits.turnRate / kDegrees, 0.1f);
+    const float radius = kSwingSpeed / std::max(limits.turnRate / kRadToDeg, 0.1f);
     const P2 center = from.at + facing(from.heading + 90) * (side * radius);
     return center - facing(from.heading + side * degrees + 90) * (side * radius);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Points, directions and boxes on the ground plane (world x and z), with headings in degrees
 // about the up axis: 0 faces +z, 90 faces +x, as the engine turns objects.
+#include "platform/Math.h"
+
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 namespace qb::autoplay {
 
@@ -23,13 +24,11 @@ struct P2 {
     }
 };
 
-inline constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
-
 inline float wrapDegrees(float degrees) { return std::remainder(degrees, 360.0f); }
 inline P2 facing(float headingDegrees) {
-    return {std::sin(headingDegrees / kDegrees), std::cos(headingDegrees / kDegrees)};
+    return {std::sin(headingDegrees / kRadToDeg), std::cos(headingDegrees / kRadToDeg)};
 }
-inline float headingOf(P2 direction) { return std::atan2(direction.x, direction.z) * kDegrees; }
+inline float headingOf(P2 direction) { return std::atan2(direction.x, direction.z) * kRadToDeg; }
 inline float distance(P2 a, P2 b) { return (a - b).length(); }
 
 // A box lying on the ground: centre, heading and half extents across (x) and along (z) it.

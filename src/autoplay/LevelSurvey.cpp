@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 
 #include "platform/Physics.h"
+#include "platform/Reflection.h"
 #include "platform/Vehicle.h"
 
 namespace qb::autoplay {
@@ -12,12 +13,6 @@ namespace {
 
 // The farmer's meeting point is the trigger the farmer is sent to.
 constexpr std::string_view kMeetingClass = "FamerTrigger";
-
-bool carries(Engine& engine, ObjectId id, std::string_view className) {
-    bool found = false;
-    engine.forEachBehaviour(id, [&](Behaviour& behaviour) { found = found || behaviour.classInfo().name == className; });
-    return found;
-}
 
 class Surveyor {
 public:
@@ -40,7 +35,7 @@ private:
         else if (tag == "Coin") out_.coins.push_back(object);
         else if (tag == "Creature") out_.creatures.push_back(object);
         else if (tag == "Finish") out_.finishes.push_back(object);
-        if (carries(engine_, object.id(), kMeetingClass)) out_.meetingPoints.push_back(object);
+        if (findBehaviour(object, kMeetingClass)) out_.meetingPoints.push_back(object);
         if (standingSolid(object)) {
             if (auto box = colliderBox(object)) out_.solids.push_back(*box);
         }

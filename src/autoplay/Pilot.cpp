@@ -67,7 +67,7 @@ float Pilot::cornerSpeed(P2 at, const Limits& limits) const {
         // The widest circle through the corner that stays within the cut, driven at full lock.
         const float bulge = 1 / std::max(std::cos(half), 1e-3f) - 1;
         const float radius = bulge > 1e-4f ? kCornerCut / bulge : 1e9f;
-        const float atCorner = std::max(kCornerSpeed, radius * limits.turnRate / kDegrees);
+        const float atCorner = std::max(kCornerSpeed, radius * limits.turnRate / kRadToDeg);
         out = std::min(out, std::sqrt(atCorner * atCorner + 2 * limits.braking * 0.6f * ahead));
         ahead += distance(path_[k], path_[k + 1]);
     }

@@ -204,11 +204,17 @@ std::unique_ptr<Component> readAnimator(const ComponentEntry& entry, ReadContext
 std::unique_ptr<Component> readLook(const ComponentEntry& entry, ReadContext& context) {
     auto look = readProperties<Look>(entry, kLook);
     if (const SceneValue* model = findProperty(entry, "model")) {
-        const std::vector<Shape>* shapes = context.models(look->model);
+        const ShapeList* shapes = context.models(look->model);
         if (!shapes) model->fail("unknown model '" + look->model + "'");
         if (shapes->size() + look->shapes.size() > ComponentData::kMaxShapes)
             model->fail("a look holds at most " + std::to_string(ComponentData::kMaxShapes) + " shapes, its model's included");
-        look->shapes.insert(look->shapes.begin(), shapes->begin(), shapes->end());
+        if (look->shapes.empty()) {
+            look->shapes = *shapes;
+        } else {
+            std::vector<Shape> both(shapes->begin(), shapes->end());
+            both.insert(both.end(), look->shapes.begin(), look->shapes.end());
+            look->shapes = std::move(both);
+        }
     }
     return look;
 }

@@ -115,29 +115,29 @@ std::optional<SceneValue> ExpandedObject::find(std::string_view key) const {
     return std::nullopt;
 }
 
-std::vector<ExpandedObject> SceneExpander::expandScene(std::string_view scene) {
+void SceneExpander::expandScene(std::string_view scene, ExpansionSink& sink) {
     const DataFile& file = files_.emplace_back(readDataFile(dataDir_, "scenes/" + std::string(scene) + ".json"));
     SceneValue root(file, file.root, "");
     root.checkKeys({"scene", "include", "templates", "objects"});
     SceneValue declared = root.member("scene");
     if (declared.text() != scene) declared.fail("the file holds scene '" + declared.text() + "', not '" + std::string(scene) + "'");
-    return expandFrom(file);
+    expandFrom(file, sink);
 }
 
-std::vector<ExpandedObject> SceneExpander::expandJson(const Json& scene, std::string file) {
+void SceneExpander::expandJson(const Json& scene, std::string file, ExpansionSink& sink) {
     const DataFile& data = files_.emplace_back(DataFile{std::move(file), scene});
     SceneValue root(data, data.root, "");
     root.checkKeys({"scene", "include", "templates", "objects"});
     if (auto declared = root.find("scene")) declared->text();
-    return expandFrom(data);
+    expandFrom(data, sink);
 }
 
-std::vector<ExpandedObject> SceneExpander::expandFrom(const DataFile& scene) {
+void SceneExpander::expandFrom(const DataFile& scene, ExpansionSink& sink) {
     std::vector<std::string> includeStack;
     collect(scene, includeStack);
-    std::vector<ExpandedObject> roots;
-    for (const SceneValue& list : objectLists_) expandEntries(list, 0, roots);
-    return roots;
+    sink_ = &sink;
+    for (const SceneValue& list : objectLists_) expandEntries(list, 0);
+    sink_ = nullptr;
 }
 
 // Templates first, from every file, so any object may use any of them.
@@ -178,26 +178,25 @@ void SceneExpander::include(const SceneValue& entry, std::vector<std::string>& i
     collect(included, includeStack);
 }
 
-void SceneExpander::expandEntries(const SceneValue& list, int depth, std::vector<ExpandedObject>& out) {
+void SceneExpander::expandEntries(const SceneValue& list, int depth) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         SceneValue entry = list.entry(i);
         entry.requireObject();
         auto generator = std::find_if(std::begin(kGeneratorKinds), std::end(kGeneratorKinds),
                                       [&](std::string_view kind) { return entry.json().contains(kind); });
         if (generator != std::end(kGeneratorKinds)) {
-            expandGenerator(entry, *generator, depth, out);
+            expandGenerator(entry, *generator, depth);
         } else {
-            out.push_back(expandObject(entry, depth));
+            expandObject(entry, depth, {});
         }
     }
 }
 
-ExpandedObject SceneExpander::expandObject(const SceneValue& object, int depth) {
+void SceneExpander::expandObject(const SceneValue& object, int depth, ExpandedObject made) {
     if (depth >= kMaxDepth) object.fail("objects nest more than " + std::to_string(kMaxDepth) + " deep");
     if (++objectCount_ > kMaxObjects) object.fail("the scene makes more than " + std::to_string(kMaxObjects) + " objects");
     object.checkKeys(kObjectKeys);
 
-    ExpandedObject made;
     const Template* used = nullptr;
     if (auto use = object.find("use")) {
         used = &resolve(*use, 0);
@@ -208,12 +207,13 @@ ExpandedObject SceneExpander::expandObject(const SceneValue& object, int depth) 
     }
     made.layers.push_back(object);
 
+    sink_->enter(made);
     if (used) expanding_.push_back(used);
     for (const SceneValue& layer : made.layers) {
-        if (auto children = layer.find("children")) expandEntries(*children, depth + 1, made.children);
+        if (auto children = layer.find("children")) expandEntries(*children, depth + 1);
     }
     if (used) expanding_.pop_back();
-    return made;
+    sink_->leave();
 }
 
 const SceneExpander::Template& SceneExpander::resolve(const SceneValue& use, int depth) {
@@ -235,8 +235,7 @@ const SceneExpander::Template& SceneExpander::resolve(const SceneValue& use, int
     return entry;
 }
 
-void SceneExpander::expandGenerator(const SceneValue& entry, std::string_view kind, int depth,
-                                    std::vector<ExpandedObject>& out) {
+void SceneExpander::expandGenerator(const SceneValue& entry, std::string_view kind, int depth) {
     entry.checkKeys({kind});
     SceneValue body = entry.member(kind);
     Layout layout = readLayout(body, kind);
@@ -245,7 +244,6 @@ void SceneExpander::expandGenerator(const SceneValue& entry, std::string_view ki
     auto name = body.find("name");
     if (name) name->text();   // a string, checked once rather than per copy
 
-    out.reserve(out.size() + static_cast<std::size_t>(layout.count));
     const std::string outerLabel = entry.copy() ? entry.copy()->label : "";
     for (int i = 0; i < layout.count; ++i) {
         Vec3 offset = layout.offset(i);
@@ -254,11 +252,11 @@ void SceneExpander::expandGenerator(const SceneValue& entry, std::string_view ki
         }
         const GeneratedCopy& copy =
             copies_.emplace_back(GeneratedCopy{i, outerLabel + " (copy " + std::to_string(i) + ")", layout.first});
-        ExpandedObject made = expandObject(pattern.inCopy(&copy), depth);
-        if (name) made.generatedName = name->inCopy(&copy);
-        made.generatedOffset = offset;
-        made.generatedRectOffset = layout.rectOffset(i);
-        out.push_back(std::move(made));
+        ExpandedObject placed;
+        if (name) placed.generatedName = name->inCopy(&copy);
+        placed.generatedOffset = offset;
+        placed.generatedRectOffset = layout.rectOffset(i);
+        expandObject(pattern.inCopy(&copy), depth, std::move(placed));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Turns a scene file into the plain tree of objects to build: follows the includes, collects
-// the templates, applies "use" and runs the generators. Nothing here touches the world.
+// Turns a scene file into the objects to build, one at a time: follows the includes, collects
+// the templates, applies "use" and runs the generators, and hands each object to a sink as it is
+// reached, so no tree of the whole scene is ever held. Nothing here touches the world.
 #include "engine/SceneValue.h"
 
 #include <deque>
@@ -20,9 +21,17 @@ struct ExpandedObject {
     std::optional<SceneValue> generatedName;   // a generator's name pattern, over the layers' name
     Vec3 generatedOffset;                      // a generator's placement, added to the position
     Vec2 generatedRectOffset;                  // the same for a user-interface rectangle's offset
-    std::vector<ExpandedObject> children;
 
     std::optional<SceneValue> find(std::string_view key) const;
+};
+
+// Told of the objects in scene order: each one entered, then its children, then left. An
+// object entered before the last one was left is a child of that one.
+class ExpansionSink {
+public:
+    virtual ~ExpansionSink() = default;
+    virtual void enter(const ExpandedObject& object) = 0;
+    virtual void leave() = 0;
 };
 
 class SceneExpander {
@@ -35,9 +44,9 @@ public:
     SceneExpander(const SceneExpander&) = delete;
     SceneExpander& operator=(const SceneExpander&) = delete;
 
-    // The returned objects point into this expander's files: keep it while they are in use.
-    std::vector<ExpandedObject> expandScene(std::string_view scene);   // dataDir/scenes/<scene>.json
-    std::vector<ExpandedObject> expandJson(const Json& scene, std::string file);
+    // The objects handed over point into this expander's files: keep it while they are in use.
+    void expandScene(std::string_view scene, ExpansionSink& sink);   // dataDir/scenes/<scene>.json
+    void expandJson(const Json& scene, std::string file, ExpansionSink& sink);
 
 private:
     struct Template {
@@ -47,12 +56,13 @@ private:
         bool resolved = false;
     };
 
-    std::vector<ExpandedObject> expandFrom(const DataFile& scene);
+    void expandFrom(const DataFile& scene, ExpansionSink& sink);
     void collect(const DataFile& file, std::vector<std::string>& includeStack);
     void include(const SceneValue& entry, std::vector<std::string>& includeStack);
-    void expandEntries(const SceneValue& list, int depth, std::vector<ExpandedObject>& out);
-    ExpandedObject expandObject(const SceneValue& object, int depth);
-    void expandGenerator(const SceneValue& entry, std::string_view kind, int depth, std::vector<ExpandedObject>& out);
+    void expandEntries(const SceneValue& list, int depth);
+    // `made` brings what a generator gave the copy.
+    void expandObject(const SceneValue& object, int depth, ExpandedObject made);
+    void expandGenerator(const SceneValue& entry, std::string_view kind, int depth);
     const Template& resolve(const SceneValue& use, int depth);
 
     std::filesystem::path dataDir_;
@@ -62,6 +72,7 @@ private:
     std::vector<SceneValue> objectLists_;        // each file's "objects", in scene order
     std::vector<const Template*> expanding_;     // templates whose objects are being expanded
     std::size_t objectCount_ = 0;
+    ExpansionSink* sink_ = nullptr;              // while a scene is being expanded
 };
 
 } // namespace qb

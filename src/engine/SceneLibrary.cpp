@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <optional>
-#include <unordered_map>
 
 namespace qb {
 namespace {
@@ -26,7 +26,8 @@ std::string sceneFile(std::string_view scene) { return "scenes/" + std::string(s
 
 
 // Object paths of the scene being built, then of the objects kept from earlier scenes. The new
-// objects are indexed by (parent, name), so resolving stays cheap in big scenes.
+// objects are listed as they come and sorted by (parent, name) once all are there, so resolving
+// stays cheap in big scenes.
 class PathResolver : public ReferenceResolver {
 public:
     explicit PathResolver(World& world) : world_(world) {
@@ -35,10 +36,14 @@ public:
         }
     }
 
-    void add(ObjectId id, ObjectId parent, const std::string& name) {
+    // The name is the object's own, which outlives the build.
+    void add(ObjectId id, ObjectId parent, std::string_view name) {
         if (!parent.assigned()) newRoots_.push_back(id);
-        byName_.try_emplace(key(parent, name), id);   // the first of a name wins
+        named_.push_back({keyOf(parent.serial, name), id});
     }
+    // Every object is there: from now on paths may be resolved. Of those with the same name
+    // under one parent, the first made wins.
+    void seal() { std::stable_sort(named_.begin(), named_.end(), [](const Named& a, const Named& b) { return a.key < b.key; }); }
 
     SceneObject resolve(const std::string& path) const override {
         const std::vector<std::string_view> segments = objectPath::steps(path);
@@ -49,14 +54,27 @@ public:
     }
 
 private:
-    static std::string key(ObjectId parent, std::string_view name) {
-        return std::to_string(parent.serial) + '/' + std::string(name);
+    struct NameKey {
+        std::uint64_t parent;   // serial; 0 for a root
+        std::size_t hash;       // of the name, so that most comparisons are of numbers
+        std::string_view name;
+        auto operator<=>(const NameKey&) const = default;
+    };
+    struct Named {
+        NameKey key;
+        ObjectId id;
+    };
+    static NameKey keyOf(std::uint64_t parent, std::string_view name) { return {parent, std::hash<std::string_view>{}(name), name}; }
+
+    ObjectId named(std::uint64_t parent, std::string_view name) const {
+        const NameKey key = keyOf(parent, name);
+        auto found = std::lower_bound(named_.begin(), named_.end(), key, [](const Named& n, const NameKey& k) { return n.key < k; });
+        return found != named_.end() && found->key == key ? found->id : ObjectId{};
     }
 
     ObjectId firstNewRoot(std::string_view segment) const {
         if (auto index = objectPath::index(segment)) return *index < newRoots_.size() ? newRoots_[*index] : ObjectId{};
-        auto found = byName_.find(key({}, segment));
-        return found == byName_.end() ? ObjectId{} : found->second;
+        return named(0, segment);
     }
 
     ObjectId firstKeptRoot(std::string_view segment) const {
@@ -74,10 +92,7 @@ private:
     ObjectId child(ObjectId parent, std::string_view segment, bool inScene) const {
         const auto& children = world_.get(parent).children;
         if (auto index = objectPath::index(segment)) return *index < children.size() ? children[*index] : ObjectId{};
-        if (inScene) {
-            auto found = byName_.find(key(parent, segment));
-            return found == byName_.end() ? ObjectId{} : found->second;
-        }
+        if (inScene) return named(parent.serial, segment);
         auto found = std::find_if(children.begin(), children.end(), [&](ObjectId c) { return world_.get(c).name == segment; });
         return found == children.end() ? ObjectId{} : *found;
     }
@@ -85,7 +100,7 @@ private:
     World& world_;
     std::vector<ObjectId> keptRoots_;
     std::vector<ObjectId> newRoots_;
-    std::unordered_map<std::string, ObjectId> byName_;
+    std::vector<Named> named_;
 };
 
 // A list codec reports a bad entry as "entry 2: ..."; point the place at that entry instead.
@@ -148,16 +163,18 @@ void markEmptyReferences(World& world, Behaviour& behaviour, ObjectId owner) {
     for (const FieldInfo& field : info.fields) markIfEmpty(world, *field.type, field.address(behaviour), owner, info.name + "." + field.name);
 }
 
-// One scene going into the world. Either all of it arrives, or none of it.
-class SceneBuild {
+// One scene going into the world, each object built as the expander reaches it. Either all of
+// it arrives, or none of it.
+class SceneBuild : public ExpansionSink {
 public:
     SceneBuild(Engine& engine, const ClassRegistry& classes, ComponentData::ModelLookup models)
         : engine_(engine), world_(engine.world()), classes_(classes), components_(engine, std::move(models)),
           paths_(engine.world()) {}
 
-    std::vector<ObjectId> run(const std::vector<ExpandedObject>& roots) {
+    std::vector<ObjectId> run(const std::function<void(ExpansionSink&)>& expand) {
         try {
-            for (const ExpandedObject& root : roots) create(root, {});
+            expand(*this);
+            paths_.seal();
             for (const auto& step : later_) step(paths_);
             for (auto [behaviour, owner] : behaviours_) markEmptyReferences(world_, *behaviour, owner);
         } catch (...) {
@@ -176,11 +193,12 @@ private:
         return name;
     }
 
-    void create(const ExpandedObject& object, ObjectId parent) {
+    void enter(const ExpandedObject& object) override {
+        const ObjectId parent = open_.empty() ? ObjectId{} : open_.back();
         std::string name = nameOf(object);
         ObjectId id = world_.create(name, parent);
         if (!parent.assigned()) created_.push_back(id);
-        paths_.add(id, parent, name);
+        paths_.add(id, parent, world_.get(id).name);
 
         if (auto tag = object.find("tag")) world_.get(id).tag = tag->text();
         if (auto active = object.find("active")) world_.setActiveSelf(id, active->flag());
@@ -200,8 +218,10 @@ private:
                 for (std::size_t i = 0; i < behaviours->size(); ++i) addBehaviour(id, behaviours->entry(i));
             }
         }
-        for (const ExpandedObject& child : object.children) create(child, id);
+        open_.push_back(id);
     }
+
+    void leave() override { open_.pop_back(); }
 
     void addBehaviour(ObjectId id, const SceneValue& entry) {
         entry.checkKeys({"class", "enabled", "fields"});
@@ -225,6 +245,7 @@ private:
     std::vector<ComponentData::LateStep> later_;
     std::vector<std::pair<Behaviour*, ObjectId>> behaviours_;
     std::vector<ObjectId> created_;   // roots, in order
+    std::vector<ObjectId> open_;      // entered and not yet left, the innermost last
 };
 
 } // namespace
@@ -265,17 +286,17 @@ std::vector<ObjectId> SceneLibrary::instantiate(Engine& engine, std::string_view
         throw SceneDataError(sceneFile(scene), "", "a scene name is letters, digits, '_' and '-' only");
     }
     SceneExpander expander(dataDir_);
-    auto objects = expander.expandScene(scene);
-    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); }).run(objects);
+    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); })
+        .run([&](ExpansionSink& sink) { expander.expandScene(scene, sink); });
 }
 
 std::vector<ObjectId> SceneLibrary::instantiate(Engine& engine, const Json& scene, const std::string& file) {
     SceneExpander expander(dataDir_);
-    auto objects = expander.expandJson(scene, file);
-    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); }).run(objects);
+    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); })
+        .run([&](ExpansionSink& sink) { expander.expandJson(scene, file, sink); });
 }
 
-const std::vector<Shape>* SceneLibrary::modelShapes(const std::string& model) {
+const ShapeList* SceneLibrary::modelShapes(const std::string& model) {
     if (!modelsRead_) readModels();
     auto found = models_.find(model);
     return found == models_.end() ? nullptr : &found->second;
@@ -288,7 +309,7 @@ void SceneLibrary::readModels() {
         if (entry.path().extension() == ".json") files.push_back("models/" + entry.path().filename().string());
     }
     std::sort(files.begin(), files.end());
-    std::map<std::string, std::vector<Shape>, std::less<>> models;
+    std::map<std::string, ShapeList, std::less<>> models;
     for (const auto& name : files) {
         DataFile file = readDataFile(dataDir_, name);
         SceneValue root(file, file.root, "");

@@ -45,14 +45,14 @@ public:
 
 private:
     // Every model of data/models/*.json, read when a look first names one.
-    const std::vector<Shape>* modelShapes(const std::string& model);
+    const ShapeList* modelShapes(const std::string& model);
     void readModels();
 
     std::filesystem::path dataDir_;
     const ClassRegistry& classes_;
     std::vector<std::string> buildOrder_;
     bool buildOrderRead_ = false;
-    std::map<std::string, std::vector<Shape>, std::less<>> models_;
+    std::map<std::string, ShapeList, std::less<>> models_;
     bool modelsRead_ = false;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,27 @@ struct Shape {
     Color color{0.8f, 0.8f, 0.8f, 1};
 };
 
+// A look's shapes, read-only. The looks that show the same model share the model's one list, so
+// a field of patches holds it once rather than once per patch.
+class ShapeList {
+public:
+    ShapeList() = default;
+    ShapeList(std::vector<Shape> shapes) : shapes_(std::make_shared<const std::vector<Shape>>(std::move(shapes))) {}
+    ShapeList(std::shared_ptr<const std::vector<Shape>> shared) : shapes_(std::move(shared)) {}
+
+    std::size_t size() const { return shapes_ ? shapes_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const Shape& operator[](std::size_t index) const { return (*shapes_)[index]; }
+    const Shape* begin() const { return shapes_ ? shapes_->data() : nullptr; }
+    const Shape* end() const { return begin() + size(); }
+
+private:
+    std::shared_ptr<const std::vector<Shape>> shapes_;
+};
+
 class Look : public Component {
 public:
-    std::vector<Shape> shapes;
+    ShapeList shapes;
     std::string model;   // expanded into shapes at load when set
     static constexpr std::string_view kKind = "look";
     std::string_view kindName() const override { return kKind; }

@@ -4,11 +4,12 @@
 // between short stretches of driving as a player watches the screen. `Game` answers a driver
 // line with its JSON answer through ok(line): the game binary under the driver for tests, the
 // driver in the same process for benchmarks.
+#include "platform/Math.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,13 +77,13 @@ public:
     void follow(Point from, Point to, float extend, float zMax = 38.5f) {
         const float length = std::hypot(to.x - from.x, to.z - from.z);
         const Point d{(to.x - from.x) / length, (to.z - from.z) / length};
-        const float lineHeading = std::atan2(d.x, d.z) * kRadToDeg;
+        const float lineHeading = std::atan2(d.x, d.z) * qb::kRadToDeg;
         here_ = at();
         while (true) {
             const Point r{here_.x - from.x, here_.z - from.z};
             if (r.x * d.x + r.z * d.z > length + extend || here_.z > zMax) break;
             const float right = r.x * d.z - r.z * d.x;
-            const float error = wrap(lineHeading - std::atan2(right, 4.0f) * kRadToDeg - heading_);
+            const float error = wrap(lineHeading - std::atan2(right, 4.0f) * qb::kRadToDeg - heading_);
             if (!tick(std::fabs(error) > 15 ? 0.45f : 0.6f, error / 20)) return;
         }
         stop();
@@ -91,11 +92,11 @@ public:
     // the first one ahead; false once the tractor is held.
     bool through(const std::vector<Point>& points, float near = 3) {
         here_ = at();
-        auto ahead = [&](Point p) { return std::fabs(wrap(std::atan2(p.x - here_.x, p.z - here_.z) * kRadToDeg - heading_)) < 90; };
+        auto ahead = [&](Point p) { return std::fabs(wrap(std::atan2(p.x - here_.x, p.z - here_.z) * qb::kRadToDeg - heading_)) < 90; };
         auto next = std::find_if(points.begin(), points.end(), ahead);
         for (Point p : std::vector<Point>(next, points.end())) {
             while (std::hypot(p.x - here_.x, p.z - here_.z) > near) {
-                const float error = wrap(std::atan2(p.x - here_.x, p.z - here_.z) * kRadToDeg - heading_);
+                const float error = wrap(std::atan2(p.x - here_.x, p.z - here_.z) * qb::kRadToDeg - heading_);
                 if (!tick(std::fabs(error) > 30 ? 0.4f : 0.7f, error / 20)) return false;
             }
         }
@@ -112,7 +113,7 @@ public:
             if (!seen.value("ok", false) || !seen.value("collider", false)) return true;
             const Point target{seen["position"][0].get<float>() - origin_.x, seen["position"][2].get<float>() - origin_.z};
             const Point was = here_;
-            const float error = wrap(std::atan2(target.x - here_.x, target.z - here_.z) * kRadToDeg - heading_);
+            const float error = wrap(std::atan2(target.x - here_.x, target.z - here_.z) * qb::kRadToDeg - heading_);
             const bool besideAndClose = std::fabs(error) > 70 && std::hypot(target.x - here_.x, target.z - here_.z) < 12;
             // Backing up turns the nose the other way from the wheel.
             if (!(besideAndClose ? tick(-0.8f, error > 0 ? -1.0f : 1.0f) : tick(0.7f, error / 20))) return false;
@@ -160,7 +161,6 @@ public:
 
 private:
     static constexpr int kMostTicks = 20000;
-    static constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
     static float wrap(float degrees) { return std::remainder(degrees, 360.0f); }
     static float clampUnit(float v) { return std::fmax(-1.0f, std::fmin(1.0f, v)); }
 

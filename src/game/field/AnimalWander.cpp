@@ -1,19 +1,18 @@
 #include "game/field/AnimalWander.h"
 
+#include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 constexpr float kArrived = 0.2f;     // metres from its spot that count as there
 constexpr float kLeastPause = 1;     // seconds of grazing at a spot
 constexpr float kPauseSpread = 2.5f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 float flatLength(qb::Vec3 v) { return std::hypot(v.x, v.z); }
 
@@ -65,7 +64,7 @@ void AnimalWander::onEveryFrame() {
     if (next == at) return;
     self.setLocalPosition(next);
     const qb::Vec3 euler = self.localEulerAngles();
-    self.setLocalEulerAngles({euler.x, std::atan2(direction.x, direction.z) * kRadToDeg, euler.z});
+    self.setLocalEulerAngles({euler.x, std::atan2(direction.x, direction.z) * qb::kRadToDeg, euler.z});
 }
 
 // Straight away from the chaser while it is near and about; false otherwise.
@@ -78,7 +77,7 @@ bool AnimalWander::fleeDirection(qb::Vec3 at, qb::Vec3& direction) const {
     if (distance > 1e-3f) {
         direction = away * (1 / distance);
     } else {
-        const float heading = sceneObject().localEulerAngles().y / kRadToDeg;
+        const float heading = sceneObject().localEulerAngles().y / qb::kRadToDeg;
         direction = {std::sin(heading), 0, std::cos(heading)};
     }
     return true;
