@@ -61,16 +61,18 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     return status != 0 ? status : player.exitStatus();
 }
 
-// The system's message box first; where it has none (no dialog program, no fonts on the X
-// server), a window of the game's own. Without a display there is only stderr, which has the text.
+// A window of the game's own, in its look, which any display can show; the system's message box
+// only where that window cannot open. Without a display there is only stderr, which has the text.
 void showRefusal(const std::string& message) {
     constexpr const char* kTitle = "Quellbrook cannot start";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "quellbrook: no display to show it on: %s\n", SDL_GetError());
         return;
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), nullptr) != 0) {
-        if (auto error = showRefusalWindow(kTitle, message); !error.empty()) std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+    if (auto error = showRefusalWindow(kTitle, message); !error.empty()) {
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), nullptr) != 0) {
+            std::fprintf(stderr, "quellbrook: %s; no message box either: %s\n", error.c_str(), SDL_GetError());
+        }
     }
     SDL_Quit();
 }

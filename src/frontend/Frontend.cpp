@@ -245,9 +245,9 @@ private:
         }
         if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
         painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_, {input.pointer().pressed(), input.pointer().picked()});
+        paintControlsHelp(canvas_, painter_.typeface(), input.help().shown(), VehicleControls::selected());
         shares_.paint(canvas_, painter_.typeface());
         ads_.paint(canvas_, painter_.typeface());
-        paintControlsHelp(canvas_, painter_.typeface(), input.help().shown(), VehicleControls::selected());
         if (input.prompt().shown()) paintQuitPrompt(canvas_, painter_.typeface());
         if (!fontProblem_.empty()) paintNotice(canvas_, painter_.typeface(), fontProblem_);
         if (font_) ui_.upload(*font_);
