@@ -89,3 +89,51 @@ TEST_F(PointerRouteScene, ABlockedButtonIsNotReachedAndBadPointsReachNothing) {
 }
 
 } // namespace
+
+// What the route remembers for the window to show: the button under each finger while it is
+// down, and the option card picked among its equals until its panel goes.
+class PointerRouteMarks : public ProbeFixture {
+protected:
+    void SetUp() override {
+        ProbeFixture::SetUp();
+        auto card = [](const char* name, float x) {
+            return Json{{"name", name}, {"components", {{"rect", {{"offset", {x, 0}}, {"size", {300, 300}}}}, {"button", Json::object()}}}};
+        };
+        Json cards = Json::array({card("Easy", -400), card("Medium", 0), card("Hard", 400),
+                                  {{"name", "Next"}, {"components", {{"rect", {{"offset", {0, 400}}, {"size", {300, 110}}}}, {"button", Json::object()}}}}});
+        Json screen{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}};
+        Json panelObject{{"name", "Panel"}, {"components", {{"rect", screen}}}, {"children", cards}};
+        auto roots = loadJson({{"objects", Json::array({panelObject})}});
+        panel = SceneObject(roots[0]);
+    }
+    qb::ObjectId child(const char* name) const { return engine->world().findChild(panel.id(), name); }
+    static qb::Vec2 centre(float x, float y = 0) { return {960 + x, 540 + y}; }
+
+    SceneObject panel;
+};
+
+TEST_F(PointerRouteMarks, AButtonIsPressedWhileHeldAndAPickedCardStaysPickedUntilItsPanelCloses) {
+    qb::PointerRoute route(*engine);
+    std::vector<qb::ObjectId> told;
+    route.onButtonDown([&](qb::ObjectId id) { told.push_back(id); });
+
+    route.down(1, centre(-400));
+    EXPECT_EQ(route.pressed(), std::vector<qb::ObjectId>{child("Easy")});
+    EXPECT_EQ(told, std::vector<qb::ObjectId>{child("Easy")}) << "the hook hears it go down";
+    route.up(1, centre(-400));
+    EXPECT_TRUE(route.pressed().empty());
+    EXPECT_EQ(route.picked(), std::vector<qb::ObjectId>{child("Easy")});
+
+    route.down(1, centre(400));
+    route.up(1, centre(400));
+    EXPECT_EQ(route.picked(), std::vector<qb::ObjectId>{child("Hard")}) << "a pick replaces the one among its equals";
+    route.down(1, centre(0, 400));
+    route.up(1, centre(0, 400));
+    EXPECT_EQ(route.picked(), std::vector<qb::ObjectId>{child("Hard")}) << "Next is no option";
+
+    route.down(2, centre(0));
+    route.letGoOfAll();
+    EXPECT_TRUE(route.pressed().empty()) << "focus gone: nothing stays pressed";
+    panel.setActive(false);
+    EXPECT_TRUE(route.picked().empty()) << "closing the panel forgets its pick";
+}

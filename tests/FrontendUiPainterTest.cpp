@@ -159,6 +159,31 @@ TEST_F(UiPainterScene, TheOnScreenWheelTurnsAsFarAsTheFingerHoldingItTurnedIt) {
     EXPECT_NE(still[0].x, turned.vertices()[0].x);
 }
 
+// A highlight reaching past its button on every side marks it chosen: a ring around it, never a
+// wash over its text. A held button darkens; a picked one wears a ring of its own.
+TEST_F(UiPainterScene, AChosenButtonWearsARingAndAHeldOneDarkens) {
+    Json objects = Json::parse(R"([{"name": "Steering", "components": {
+        "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "offset": [100, 100], "size": [360, 110]},
+        "image": {"shape": "rounded", "color": "#f2a516"}, "text": {"text": "Steering", "color": "#3b2408", "size": 44}},
+        "children": [{"name": "Chosen", "components": {"rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [18, 18]},
+                                                       "image": {"shape": "rounded", "color": "#ffe066aa"}}}]}])");
+    auto vertices = paint(objects);
+    Span ring = spanOf(coloured(vertices, {1, 0xe0 / 255.0f, 0x66 / 255.0f, 1}));
+    EXPECT_LT(ring.x0, 100) << "around the button";
+    EXPECT_GT(ring.x1, 460);
+    for (const auto& v : coloured(vertices, {1, 0xe0 / 255.0f, 0x66 / 255.0f, 1})) {
+        const bool inside = v.x > 100 + 40 && v.x < 460 - 40 && v.y > 100 + 40 && v.y < 210 - 40;
+        EXPECT_FALSE(inside) << "nothing of it over the text: " << v.x << "," << v.y;
+    }
+
+    const qb::ObjectId button = engine->ui().drawOrder().front().id;
+    const qb::Color orange{0xf2 / 255.0f, 0xa5 / 255.0f, 0x16 / 255.0f, 1};
+    qb::UiCanvas held;
+    painter.paint(engine->world(), engine->ui().drawOrder(), held, {.pressed = {button}, .picked = {button}});
+    EXPECT_TRUE(coloured(held.vertices(), orange).empty()) << "darker while held";
+    EXPECT_GT(held.vertices().size(), vertices.size()) << "and ringed as picked";
+}
+
 TEST(UiPainterIcons, AnIconTurnsClockwiseOnScreen) {
     qb::UiCanvas canvas;
     canvas.icon({{{{1, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.4f}}, 1}}, {0, 0, 100, 100}, {1, 1, 1, 1}, 90);

@@ -108,6 +108,21 @@ TEST_F(GUIManagerGarageTest, BuyingTractorTwoNeedsItsWholePrice) {
     }
 }
 
+// The store fails between the coins and the tractor: on disk the purchase is whole or absent.
+TEST_F(GUIManagerGarageTest, APurchaseCutShortBetweenItsWritesStoresNeitherHalf) {
+    prefsOptions = {.faultBeforeRow = [](std::string_view key) { return key == PrefKeys::Player(3); }, .oneChangePerCommit = true};
+    startEngine(QB_SOURCE_DATA_DIR);
+    enterGarage(5500);
+    browseTo(2);
+    press("TractorPanel/Buy");
+    EXPECT_EQ(pref(PrefKeys::coin_collect), 0) << "the run sees its purchase";
+    engine->prefs().waitIdle();   // each change tried on its own, before the run ends
+    prefsOptions = {};
+    startEngine(QB_SOURCE_DATA_DIR);   // the next run reads what reached the disk
+    EXPECT_EQ(pref(PrefKeys::coin_collect), 5500);
+    EXPECT_EQ(pref(PrefKeys::Player(3)), 0);
+}
+
 TEST_F(GUIManagerGarageTest, AnotherRefusalWhileTheWarningShowsIsHiddenByTheFirstClose) {
     enterGarage(100);
     browseTo(1);

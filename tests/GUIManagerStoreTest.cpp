@@ -123,4 +123,19 @@ TEST_F(GUIManagerStoreTest, TheFirstRunRewardIsOfferedUntilTakenThenNeverAgain) 
     EXPECT_EQ(pref(PrefKeys::coin_collect), 200);
 }
 
+// The store fails between the coins and the mark: the reward is paid and marked, or neither.
+TEST_F(GUIManagerStoreTest, AFirstRunRewardCutShortBetweenItsWritesIsOfferedAgainUnpaid) {
+    prefsOptions = {.faultBeforeRow = [](std::string_view key) { return key == PrefKeys::PanelShown; }, .oneChangePerCommit = true};
+    startEngine(QB_SOURCE_DATA_DIR);
+    startMenu();
+    press("StartRewardPanel/Card/Collect");
+    EXPECT_EQ(pref(PrefKeys::coin_collect), 200) << "the run sees its reward";
+    engine->prefs().waitIdle();   // each change tried on its own, before the run ends
+    prefsOptions = {};
+    startEngine(QB_SOURCE_DATA_DIR);
+    startMenu();
+    EXPECT_EQ(pref(PrefKeys::coin_collect), 0);
+    EXPECT_TRUE(shown("StartRewardPanel"));
+}
+
 } // namespace

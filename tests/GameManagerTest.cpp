@@ -413,6 +413,20 @@ TEST_F(GameManagerTest, FocusGainedWithoutALossLeavesTheClock) {
     EXPECT_EQ(engine->timeScale(), 0.0f);
 }
 
+TEST_F(GameManagerTest, APrivacyPageThatIsNoSafeAddressIsNeverOpened) {
+    const std::string hostile[] = {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,<script>alert(1)</script>",
+                                   "intent://scan/#Intent;scheme=zxing;end", "http://quellbrook.test/privacy",
+                                   "https://user@evil.example/", "https://quellbrook.test@evil.example/"};
+    for (const std::string& page : hostile) {
+        startEngine(data.path(), writeSettings({{"publisher", {{"privacy", page}}}}));
+        engine->app().online = true;
+        play(2);
+        call("privacy");
+        EXPECT_TRUE(engine->app().openedUrls.empty()) << page;
+        EXPECT_TRUE(logged(qb::LogLevel::Error, "Not opening")) << page;
+    }
+}
+
 TEST_F(GameManagerTest, PrivacyOpensThePageOnlyWhenOnline) {
     play(2);
     engine->app().online = false;

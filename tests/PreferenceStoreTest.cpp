@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -197,6 +198,9 @@ struct ChildResult {
 };
 
 constexpr int kChildSkip = 77;
+
+// The store retries at most two seconds apart; a loaded machine gets ample room beyond that.
+constexpr auto kRetriesLandWithin = std::chrono::seconds(30);
 
 // Runs `body` in a forked child and returns what it reports. The body returns "" when all of
 // its checks passed, or a description of what failed. Exit code kChildSkip means "skip".
@@ -812,7 +816,7 @@ TEST_F(PreferenceStoreTest, FailingWritesStayInMemoryAreLoggedOnceAndLandWhenSpa
             CHILD_CHECK(store.getInt("before") == 2);
             CHILD_CHECK(store.persistent());
             if (::setrlimit(RLIMIT_FSIZE, &original) != 0) return "setrlimit restore failed";
-            store.waitIdle();  // space is back: the waiting writes go out
+            CHILD_CHECK(store.waitSaved(kRetriesLandWithin));  // space is back: the waiting writes go out by themselves
             CHILD_CHECK(log.errors().size() == 1);
         }
         CHILD_CHECK(log.errors().size() == 1);  // nothing reported lost at close
@@ -962,7 +966,7 @@ TEST_F(PreferenceStoreTest, AStoreLockedAtLaunchIsReadOnceItCanBeAndKeepsTheRuns
 
         ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(holder);
-        store.waitIdle();
+        EXPECT_TRUE(store.waitSaved(kRetriesLandWithin)) << "the store tries again by itself";
         EXPECT_TRUE(store.loaded());
         EXPECT_TRUE(store.persistent());
         EXPECT_EQ(store.getInt("coins"), 700);       // read, not replaced by an empty store
@@ -998,7 +1002,7 @@ TEST_F(PreferenceStoreTest, AStoreOpenedOnAFullDiskBecomesWritableWhenSpaceComes
             store.waitIdle();
             CHILD_CHECK(!store.persistent());
             if (::setrlimit(RLIMIT_FSIZE, &original) != 0) return "setrlimit restore failed";
-            store.waitIdle();
+            CHILD_CHECK(store.waitSaved(kRetriesLandWithin));
             CHILD_CHECK(store.persistent());
             CHILD_CHECK(store.getInt("coins") == 500);
         }

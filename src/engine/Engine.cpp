@@ -32,7 +32,8 @@ Engine::Engine(const ClassRegistry& classes, EngineOptions options)
     auto settingsFile = options_.settingsFile.empty() ? options_.dataDir / "settings.json" : options_.settingsFile;
     settings_ = std::make_unique<SettingsStore>(settingsFile, log_);
     prefs_ = std::make_unique<PreferenceStore>(
-        options_.userDir / "prefs.db", [this](LogLevel level, const std::string& text) { log_.write(level, text); });
+        options_.userDir / "prefs.db", [this](LogLevel level, const std::string& text) { log_.write(level, text); },
+        options_.prefs);
     scenes_ = std::make_unique<SceneLibrary>(options_.dataDir, classes_);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/AppState.h"
 #include "engine/LogBuffer.h"
 #include "engine/PlaybackQueue.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Scheduler.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
@@ -25,7 +26,6 @@
 
 namespace qb {
 
-class PreferenceStore;
 class SettingsStore;
 class SceneLibrary;
 
@@ -53,6 +53,7 @@ struct EngineOptions {
     std::filesystem::path userDir;       // the player's data folder (preference store)
     bool echoLog = true;                 // also write log lines to stderr
     int backgroundLoadFrames = 3;        // frames a background scene load takes
+    PreferenceStoreOptions prefs;        // tests: faults and commit sizes
 };
 
 class Engine {

@@ -48,7 +48,8 @@ std::string keyList(const PreferenceChanges& changes) {
 PreferenceStore::PreferenceStore(std::filesystem::path path, LogSink sink, PreferenceStoreOptions options)
     : sink_(std::move(sink)),
       file_(std::move(path), [this](LogLevel level, const std::string& text) { log(level, text); },
-            std::move(options.faultBeforeRow)) {
+            std::move(options.faultBeforeRow)),
+      oneChangePerCommit_(options.oneChangePerCommit) {
     try {
         if (auto stored = file_.open(false)) {
             values_ = *stored;
@@ -143,9 +144,16 @@ void PreferenceStore::flush() {
     wake_.notify_one();
 }
 
+bool PreferenceStore::waitSaved(std::chrono::steady_clock::duration limit) {
+    std::unique_lock lock(mutex_);
+    return attempted_.wait_for(lock, limit, [&] { return settled(); });
+}
+
+bool PreferenceStore::settled() const { return queue_.empty() && !attempting_ && !failing_ && loaded_ && writable_; }
+
 void PreferenceStore::waitIdle() {
     std::unique_lock lock(mutex_);
-    if (queue_.empty() && !attempting_ && !failing_ && loaded_ && writable_) return;
+    if (settled()) return;
     const std::uint64_t ticket = ++requested_;
     wake_.notify_one();
     attempted_.wait(lock, [&] { return finished_ >= ticket; });
@@ -185,7 +193,8 @@ void PreferenceStore::run() {
             log(LogLevel::Error, std::string("PreferenceStore: unexpected error while saving: ") + e.what());
         }
         lock.lock();
-        finished_ = std::max(finished_, serving);
+        // Changes left waiting when taken one by one are still part of the request.
+        if (!oneChangePerCommit_ || queue_.empty() || failing_) finished_ = std::max(finished_, serving);
         attempting_ = false;
         delay = failing_ ? std::min<std::chrono::steady_clock::duration>(delay * 2, kLongestRetry) : kFirstRetry;
         attempted_.notify_all();
@@ -196,8 +205,9 @@ void PreferenceStore::run() {
 void PreferenceStore::attempt() {
     {
         std::lock_guard lock(mutex_);
-        for (auto& changes : queue_) merge(unsaved_, std::move(changes));
-        queue_.clear();
+        const auto taken = static_cast<std::ptrdiff_t>(oneChangePerCommit_ ? std::min<std::size_t>(1, queue_.size()) : queue_.size());
+        for (auto it = queue_.begin(); it != queue_.begin() + taken; ++it) merge(unsaved_, std::move(*it));
+        queue_.erase(queue_.begin(), queue_.begin() + taken);
     }
     if ((!loaded_ || !writable_) && file_.worthRetrying()) reopen();
     std::erase_if(unsaved_, [&](const auto& entry) { return alreadyStored(onDisk_, entry.first, entry.second); });

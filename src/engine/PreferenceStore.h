@@ -20,6 +20,7 @@
 
 #include "engine/PreferenceFile.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +40,9 @@ using LogSink = std::function<void(LogLevel, const std::string&)>;
 
 struct PreferenceStoreOptions {
     PreferenceFile::FaultBeforeRow faultBeforeRow;   // tests: make a row of a commit fail
+    // Tests: each change its own commit, as when the store's thread keeps up with every call;
+    // otherwise what waits is committed together.
+    bool oneChangePerCommit = false;
 };
 
 class PreferenceStore {
@@ -60,12 +64,16 @@ public:
     void deleteKey(std::string_view key);                  // for the automation driver
     void flush();     // asks the store's thread to try what is waiting now; does not wait
     void waitIdle();  // until every change so far is written or its latest try failed
+    // Tests: until every change so far is in the file, asking for no attempt, so only the
+    // store's own retries can get it there; false when `limit` passes first.
+    bool waitSaved(std::chrono::steady_clock::duration limit);
     bool persistent() const;  // whether changes can reach the file right now
     bool loaded() const;      // whether the file's values have been read
     const std::filesystem::path& path() const;
 
 private:
     void change(PreferenceChanges changes);
+    bool settled() const;   // everything in the file; under the mutex
     void run();
     void attempt();
     void reopen();
@@ -81,6 +89,7 @@ private:
     std::condition_variable attempted_;    // waitIdle: an attempt finished
     PreferenceValues values_;              // what the game sees
     std::vector<PreferenceChanges> queue_; // changes the thread has not taken yet
+    const bool oneChangePerCommit_;
     std::uint64_t requested_ = 0;          // attempts asked for by flush/waitIdle
     std::uint64_t finished_ = 0;           // the latest request an attempt has served
     bool stopping_ = false;

@@ -5,6 +5,7 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_map>
 
 namespace qb {
@@ -105,7 +106,8 @@ std::vector<ElementLayout> layoutElements(const World& world, const std::vector<
         const bool hasIcon = e.image && !e.image->icon.empty();
         // A one-sign text ("<") beside an icon names the icon for those who read texts; the icon
         // alone is drawn.
-        const bool hasText = e.text && !e.text->text.empty() && !(hasIcon && e.text->text.size() == 1);
+        const bool sign = e.text && e.text->text.size() == 1 && std::ispunct(static_cast<unsigned char>(e.text->text[0]));
+        const bool hasText = e.text && !e.text->text.empty() && !(hasIcon && sign);
         const bool shaped = e.image && e.image->shape != Image::Shape::Icon;
         const auto parent = shown.find(record.parent);
         e.ring = shaped && !hasIcon && !hasText && parent != shown.end() && encloses(e.rect, parent->second);
@@ -125,9 +127,7 @@ std::vector<ElementLayout> layoutElements(const World& world, const std::vector<
         }
         if (hasIcon) e.icon = squareIn(areas.icon, shaped && !hasText && !childText ? 0.66f : shaped && e.image->shape == Image::Shape::Circle ? 0.62f : 1.0f);
         if (hasText) {
-            CanvasRect area = shaped && e.image->shape != Image::Shape::Circle ? insetFor(e.image->shape, areas.text)
-                              : shaped && !hasIcon                           ? insetFor(e.image->shape, areas.text)
-                                                                             : areas.text;
+            CanvasRect area = shaped && !e.label ? insetFor(e.image->shape, areas.text) : areas.text;
             if (auto shared = sharedText.find(record.parent); shared != sharedText.end() && acrossTheMiddle(e.rect, parent->second)) {
                 area = across(area, shared->second);
             }

@@ -1,7 +1,7 @@
 #pragma once
-// A small window of the game's own that tells the player why the game cannot start, for a system
-// that shows no message box. It stays up until the player clicks OK, presses Enter or Escape, or
-// closes it. The video system must be started.
+// A small window of the game's own that tells the player why the game cannot start. It stays up
+// until the player clicks OK, presses Enter or Escape, or closes it. The video system must be
+// started.
 #include "frontend/Letterbox.h"
 
 #include <SDL.h>

@@ -23,6 +23,7 @@ protected:
         options.settingsFile = std::move(settingsFile);
         options.userDir = userDir.path();
         options.echoLog = false;
+        options.prefs = prefsOptions;
         engine = std::make_unique<qb::Engine>(classes, options);
     }
     // Starts over `dataDir` with the build's settings file, `overrides` merged in ("group": {...}).
@@ -52,6 +53,7 @@ protected:
     bool logged(qb::LogLevel level, std::string_view fragment) const { return engine->log().contains(level, fragment); }
 
     qb::ClassRegistry classes;
+    qb::PreferenceStoreOptions prefsOptions;   // given to the next start
     TempDir userDir;
     TempDir settingsDir;
     std::unique_ptr<qb::Engine> engine;
