@@ -2,6 +2,8 @@
 
 #include "frontend/GlProgram.h"
 
+#include "platform/Log.h"
+
 #include <algorithm>
 
 namespace qb {
@@ -62,14 +64,23 @@ void GameWindow::stopVsync() {
 
 void GameWindow::toggleFullscreen() {
     if (windowed_) {
-        if (SDL_SetWindowFullscreen(window_, 0) != 0) return;
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+            Log::error("Cannot leave fullscreen: {0}", SDL_GetError());
+            return;
+        }
         if (!windowed_->centred) SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
         SDL_SetWindowSize(window_, windowed_->width, windowed_->height);
         windowed_.reset();
+        Log::info("Window: back in a window");
         return;
     }
     const WindowPlacement was = placement();
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) windowed_ = was;
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::error("Cannot go fullscreen: {0}", SDL_GetError());
+        return;
+    }
+    windowed_ = was;
+    Log::info("Window: fullscreen");
 }
 
 WindowPlacement GameWindow::placement() const {
@@ -81,6 +92,13 @@ WindowPlacement GameWindow::placement() const {
     WindowPlacement out;
     SDL_GetWindowPosition(window_, &out.x, &out.y);
     SDL_GetWindowSize(window_, &out.width, &out.height);
+    // The position is the picture's, but a window is put back by its frame's corner: without
+    // this it would come back a title bar lower each time.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        out.x -= left;
+        out.y -= top;
+    }
     return out;
 }
 
