@@ -1,6 +1,7 @@
 // The driver's ads commands: the journal, events fired by name, the mode, and the refusals.
 // The test stands in for the game, calling the ads SDK directly.
 #include "DriverFixture.h"
+#include "support/AdRequests.h"
 
 #include "platform/AdsSdk.h"
 
@@ -14,8 +15,6 @@ using ::testing::IsEmpty;
 namespace Ads = qb::Ads;
 
 namespace {
-
-constexpr const char* kUnit = "7301946582710364/4028716395";
 
 class AdsCommandsTest : public DriverTest {
 protected:

@@ -1,5 +1,6 @@
 // The ads SDK stand-in: its journal, when and to whom it delivers, the events it refuses, what
 // it does by itself in auto mode, and what dies with an ad or an engine.
+#include "support/AdRequests.h"
 #include "support/AdsFixture.h"
 
 #include "platform/AdsSdk.h"
@@ -16,8 +17,6 @@ using qb::AdFormat;
 namespace Ads = qb::Ads;
 
 namespace {
-
-constexpr const char* kUnit = "7301946582710364/4028716395";
 
 class AdsSdkTest : public AdsFixture {
 protected:

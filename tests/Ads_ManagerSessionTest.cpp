@@ -1,6 +1,7 @@
 // The ad manager of the real splash scene under the game binary and the driver: the calls
 // journal of a launch online and offline, and of a player's way through the menu and a level,
 // with the ads SDK's events fired by hand.
+#include "support/AdRequests.h"
 #include "support/GameSession.h"
 #include "support/TempDir.h"
 
@@ -16,14 +17,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-const std::vector<std::string> kStartRequests{
-    "appopen.load",           "sdk.initialize",        "banner.create top",          "banner.load top",
-    "banner.hide top",        "banner.create top-left", "banner.load top-left",      "banner.hide top-left",
-    "banner.create top-right", "banner.load top-right", "banner.hide top-right",     "banner.create bottom",
-    "banner.load bottom",     "banner.hide bottom",    "banner.create bottom-right", "banner.load bottom-right",
-    "banner.hide bottom-right", "interstitial.create", "interstitial.load",          "rewarded.create",
-    "rewarded.load"};
 
 // The commands of one session; `add` and `ads` return where their answer will be.
 class Session : public GameSession {

@@ -1,6 +1,7 @@
 // The ad manager against the ads SDK stand-in in manual mode: start-up and its requests, the
 // guards, banners, the interstitial, the app-open ad, rewarded videos and their pay, the retry
 // of failed loads, and a second manager.
+#include "support/AdRequests.h"
 #include "support/AdsFixture.h"
 
 #include "game/menu/GUIManager.h"
@@ -24,14 +25,6 @@ using qb::AdFormat;
 using Position = qb::Ads::AdPosition;
 
 namespace {
-
-const std::vector<std::string> kStartRequests{
-    "appopen.load",           "sdk.initialize",        "banner.create top",          "banner.load top",
-    "banner.hide top",        "banner.create top-left", "banner.load top-left",      "banner.hide top-left",
-    "banner.create top-right", "banner.load top-right", "banner.hide top-right",     "banner.create bottom",
-    "banner.load bottom",     "banner.hide bottom",    "banner.create bottom-right", "banner.load bottom-right",
-    "banner.hide bottom-right", "interstitial.create", "interstitial.load",          "rewarded.create",
-    "rewarded.load"};
 
 constexpr Position kAllPlacements[] = {Position::Top, Position::TopLeft, Position::TopRight, Position::Bottom, Position::BottomRight};
 

@@ -1,5 +1,6 @@
 // The test ads as the window draws them: banners where their placements are, a full-screen ad
 // over everything that takes the pointer, and its close button going back through the SDK.
+#include "support/AdRequests.h"
 #include "support/AdsFixture.h"
 
 #include "frontend/AdScreens.h"
@@ -17,8 +18,6 @@ using qb::AdFormat;
 namespace Ads = qb::Ads;
 
 namespace {
-
-constexpr const char* kUnit = "7301946582710364/4028716395";
 
 TEST(FrontendAdScreensTest, EveryPlacementSitsInsideTheCanvasWhereItsNameSays) {
     const qb::CanvasRect canvas{0, 0, qb::kCanvasSize.x, qb::kCanvasSize.y};
