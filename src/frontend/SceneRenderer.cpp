@@ -12,24 +12,37 @@ constexpr float kFogStart = 120;
 constexpr float kGroundDrop = 0.08f;   // under the scenes' own floors, clear of their depth
 constexpr Color kGroundColor{0.37f, 0.55f, 0.27f, 1};
 
-const char* kShapeVertex = R"(#version 330 core
+// Two programs from one source: shapes, and the ground. The ground is one wide quad that
+// faces straight up, so it needs no slope found per pixel, but it reaches the horizon, so its
+// haze is found per pixel; a shape is small enough for its haze to follow its corners.
+const char* kShapeVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
 uniform mat4 viewProjection;
+uniform vec3 eye;
 flat out vec3 paint;
 out vec3 place;
+#ifndef GROUND
+out float away;
+#endif
 void main() {
     gl_Position = viewProjection * vec4(position, 1.0);
     paint = color.rgb;
     place = position;
+#ifndef GROUND
+    away = distance(position, eye);
+#endif
 }
 )";
 
 // Each face is lit from its own slope, found per pixel: corners need no normals and faces are
 // flat whatever a shape's scale.
-const char* kShapeFragment = R"(#version 330 core
+const char* kShapeFragment = R"(
 flat in vec3 paint;
 in vec3 place;
+#ifndef GROUND
+in float away;
+#endif
 uniform vec3 eye;
 uniform vec3 sunDirection;
 uniform float fogStart;
@@ -37,36 +50,44 @@ uniform float fogEnd;
 uniform vec3 fogColor;
 out vec4 pixel;
 void main() {
+#ifdef GROUND
+    const vec3 n = vec3(0.0, 1.0, 0.0);
+    float away = distance(place, eye);
+#else
     vec3 n = normalize(cross(dFdx(place), dFdy(place)));
     if (dot(n, eye - place) < 0.0) n = -n;
+#endif
     float sun = max(dot(n, sunDirection), 0.0);
     float sky = 0.5 + 0.5 * n.y;
     vec3 lit = paint * (0.42 + 0.22 * sky + 0.5 * sun);
-    float fog = clamp((distance(place, eye) - fogStart) / (fogEnd - fogStart), 0.0, 1.0);
+    float fog = clamp((away - fogStart) / (fogEnd - fogStart), 0.0, 1.0);
     pixel = vec4(mix(lit, fogColor, fog * fog), 1.0);
 }
 )";
 
+// The ray through each corner of the screen, as a difference of homogeneous points: that is
+// linear across the screen, so it is found at the corners and only normalised per pixel.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 ndc;
+uniform mat4 inverseViewProjection;
+uniform vec3 eye;
+noperspective out vec3 ray;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    ndc = corner * 2.0 - 1.0;
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far = inverseViewProjection * vec4(ndc, 1.0, 1.0);
+    ray = far.xyz - eye * far.w;
     gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 ndc;
-uniform mat4 inverseViewProjection;
-uniform vec3 eye;
+noperspective in vec3 ray;
 uniform vec3 zenith;
 uniform vec3 horizon;
 out vec4 pixel;
 void main() {
-    vec4 far = inverseViewProjection * vec4(ndc, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - eye);
-    pixel = vec4(mix(horizon, zenith, smoothstep(0.0, 0.45, ray.y)), 1.0);
+    float up = ray.y * inversesqrt(dot(ray, ray));
+    pixel = vec4(mix(horizon, zenith, smoothstep(0.0, 0.45, up)), 1.0);
 }
 )";
 
@@ -78,6 +99,11 @@ Color horizonOf(const Color& background) { return mixColor(background, {1, 1, 1,
 
 void setColor(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 
+std::string buildShapeProgram(GlProgram& program, const std::string& defines) {
+    const std::string head = "#version 330 core\n" + defines;
+    return program.build((head + kShapeVertex).c_str(), (head + kShapeFragment).c_str());
+}
+
 } // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -88,7 +114,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 std::string SceneRenderer::init() {
-    if (auto error = shapes_.build(kShapeVertex, kShapeFragment); !error.empty()) return "shape shader: " + error;
+    if (auto error = buildShapeProgram(shapes_, ""); !error.empty()) return "shape shader: " + error;
+    if (auto error = buildShapeProgram(ground_, "#define GROUND\n"); !error.empty()) return "ground shader: " + error;
     if (auto error = sky_.build(kSkyVertex, kSkyFragment); !error.empty()) return "sky shader: " + error;
     glGenVertexArrays(1, &skyVao_);
     glGenVertexArrays(1, &shapeVao_);
@@ -120,8 +147,7 @@ void SceneRenderer::drawSky(const CameraView& camera, const Mat4& viewProjection
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawShapes() {
-    if (baked_.triangles.empty()) return;
+void SceneRenderer::upload() {
     glBindVertexArray(shapeVao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);   // not part of the vertex array's state
     // Fresh stores each frame: no waiting on the frame before.
@@ -129,8 +155,21 @@ void SceneRenderer::drawShapes() {
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked_.triangles.size() * sizeof(std::uint32_t)),
                  baked_.triangles.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(baked_.triangles.size()), GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+}
+
+void SceneRenderer::drawIndices(const GlProgram& program, const CameraView& camera, const ViewSettings& view, const Mat4& viewProjection,
+                                std::size_t first, std::size_t end) {
+    if (first == end) return;
+    program.use();
+    glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    glUniform3f(program.uniform("eye"), camera.position.x, camera.position.y, camera.position.z);
+    Vec3 sun = normalize({0.45f, 0.8f, 0.35f});
+    glUniform3f(program.uniform("sunDirection"), sun.x, sun.y, sun.z);
+    glUniform1f(program.uniform("fogStart"), kFogStart);
+    glUniform1f(program.uniform("fogEnd"), view.farPlane);
+    setColor(program.uniform("fogColor"), horizonOf(camera.background));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
 }
 
 void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
@@ -143,14 +182,17 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     glClear(GL_DEPTH_BUFFER_BIT);
     Mat4 viewProjection = qb::viewProjection(camera, view);
 
-    shapes_.use();
-    glUniformMatrix4fv(shapes_.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
-    glUniform3f(shapes_.uniform("eye"), camera.position.x, camera.position.y, camera.position.z);
-    Vec3 sun = normalize({0.45f, 0.8f, 0.35f});
-    glUniform3f(shapes_.uniform("sunDirection"), sun.x, sun.y, sun.z);
-    glUniform1f(shapes_.uniform("fogStart"), kFogStart);
-    glUniform1f(shapes_.uniform("fogEnd"), view.farPlane);
-    setColor(shapes_.uniform("fogColor"), horizonOf(camera.background));
+    // Near things first and the wide ground last, so that hidden pixels fail the depth test
+    // before they are shaded.
+    baked_.vertices.clear();
+    baked_.triangles.clear();
+    bakeScene(frame, meshes_, baked_);
+    const std::size_t shapeIndices = baked_.triangles.size();
+    groundFrame_.shapes[static_cast<std::size_t>(Shape::Kind::Plane)] = {
+        {Mat4::pose({camera.position.x, -kGroundDrop, camera.position.z}, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor}};
+    bakeScene(groundFrame_, meshes_, baked_);
+    upload();
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -158,16 +200,9 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     // counter-clockwise around their outward normals reach the screen clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-
-    // Near things first and the wide ground last, so that hidden pixels fail the depth test
-    // before they are shaded.
-    baked_.vertices.clear();
-    baked_.triangles.clear();
-    bakeScene(frame, meshes_, baked_);
-    ground_.shapes[static_cast<std::size_t>(Shape::Kind::Plane)] = {
-        {Mat4::pose({camera.position.x, -kGroundDrop, camera.position.z}, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor}};
-    bakeScene(ground_, meshes_, baked_);
-    drawShapes();
+    drawIndices(shapes_, camera, view, viewProjection, 0, shapeIndices);
+    drawIndices(ground_, camera, view, viewProjection, shapeIndices, baked_.triangles.size());
+    glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     drawSky(camera, viewProjection);
     glDisable(GL_DEPTH_TEST);

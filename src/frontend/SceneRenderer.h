@@ -1,7 +1,7 @@
 #pragma once
 // Draws a SceneFrame with OpenGL: a sky that fades to the horizon, a ground that reaches it,
-// and every shape flat-shaded under one sun, fading into the haze with distance, all shapes
-// in one draw call.
+// and every shape flat-shaded under one sun, fading into the haze with distance: all shapes in
+// one draw call, the ground in a second with a cheaper shader.
 #include "frontend/GlProgram.h"
 #include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
@@ -24,12 +24,15 @@ public:
 
 private:
     void drawSky(const CameraView& camera, const Mat4& viewProjection);
-    void drawShapes();
+    void upload();
+    // Draws the baked triangles whose indices lie in [first, end).
+    void drawIndices(const GlProgram& program, const CameraView& camera, const ViewSettings& view, const Mat4& viewProjection,
+                     std::size_t first, std::size_t end);
 
-    GlProgram shapes_, sky_;
+    GlProgram shapes_, ground_, sky_;
     ShapeMeshes meshes_ = allShapeMeshes();
     BakedScene baked_;
-    SceneFrame ground_;
+    SceneFrame groundFrame_;
     GLuint shapeVao_ = 0, vertices_ = 0, triangles_ = 0;
     GLuint skyVao_ = 0;
 };
