@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -165,6 +166,46 @@ TEST_F(GameManagerTest, PauseInADrivingLevelStopsTheClockAndHoldsTheTractor) {
     EXPECT_FALSE(tractorHeld());
     EXPECT_TRUE(shown("Controls"));
     EXPECT_TRUE(shown("MainCamera"));
+}
+
+// After the play's ending (the finish line or a time-out), a pause and resume before the panels
+// give back the clock and the view, never the controls; the tractor stays as the ending left it.
+TEST_F(GameManagerTest, PauseAndResumeAfterTheEndingKeepTheTractorAsItWasAndTheControlsAway) {
+    struct Row {
+        const char* ending;
+        std::function<void()> end;
+        bool held;
+    };
+    const Row rows[] = {
+        {"the finish", [this] {
+             ASSERT_TRUE(timecontrol::instance->claimCompletion());
+             at("Tractor").get<qb::RigidBody>().isKinematic = true;
+             at("Controls").setActive(false);
+         }, true},
+        {"a time-out", [this] {
+             timecontrol::instance->timeofEach = 0.01f;
+             frames(2);
+         }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ending);
+        play(12);
+        call("lvlStart");
+        seconds(1);
+        call(LevelManager::instance, "PlayGame");
+        ASSERT_FALSE(tractorHeld());
+        row.end();
+        ASSERT_FALSE(shown("Controls"));
+        call("OnPauseClick");
+        EXPECT_FALSE(shown("MainCamera"));
+        call("OnResumeClick");
+        seconds(0.5);
+        EXPECT_EQ(engine->timeScale(), 1.0f);
+        EXPECT_TRUE(shown("MainCamera"));
+        EXPECT_TRUE(shown("Tractor"));
+        EXPECT_EQ(tractorHeld(), row.held);
+        EXPECT_FALSE(shown("Controls"));
+    }
 }
 
 // Every walk to the tractor, whichever start button began it, pauses as level 1's: the tractor

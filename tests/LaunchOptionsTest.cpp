@@ -50,6 +50,8 @@ TEST(LaunchOptionsTest, TheAutoplayOptionsRefuseWhatTheyCannotPlay) {
         {"--headless --level 3", "--level needs --autoplay"},
         {"--headless --campaign", "--campaign needs --autoplay"},
         {"--headless --drive --autoplay", "--autoplay and --drive cannot go together"},
+        {"--autoplay --paced", "--paced needs the window, without --autoplay or --frames"},
+        {"--headless --paced", "--paced needs the window, without --autoplay or --frames"},
     };
     TempDir userDir;
     for (const Row& row : rows) {

@@ -87,7 +87,7 @@ TEST_F(LevelManagerTest, TheTractorIsHeldFourTenthsOfASecondIntoPlayUntilTheGas)
 }
 
 // Whatever the player first drives with does what the gas button does, under every scheme: the
-// held tractor goes at once, without a click on the gas.
+// held tractor goes at once, without a click on the gas, and the hint to the controls goes.
 TEST_F(LevelManagerTest, TheFirstDrivingInputOfAnyKindLetsTheHeldTractorGo) {
     struct Row {
         const char* what;
@@ -112,10 +112,13 @@ TEST_F(LevelManagerTest, TheFirstDrivingInputOfAnyKindLetsTheHeldTractorGo) {
         ASSERT_TRUE(held());
         seconds(1);
         EXPECT_TRUE(held()) << "nothing lets it go by itself";
+        at("HUD/StartHand").setActive(true);   // as a walk's hand-over leaves it
         row.drive();
         frames(1);
         EXPECT_FALSE(held());
         EXPECT_EQ(at("Controls/GasBtn").get<qb::LegacyAnimation>().lastClip(), "GasSet");
+        EXPECT_FALSE(shown("HUD/StartHand")) << "the hint to the controls goes with the first drive";
+        EXPECT_TRUE(shown("Controls"));
         qb::VehicleInput::release();
     }
 }

@@ -12,14 +12,6 @@ constexpr int kLevels = 60;
 constexpr int kTractors = 5;
 constexpr int kMostSpeed = 20;
 
-// A whole number from `low` to `high`, the whole word.
-std::optional<int> wholeNumber(const std::string& word, int low, int high) {
-    std::istringstream in(word);
-    int value = 0;
-    if (!(in >> value) || !in.eof() || value < low || value > high) return std::nullopt;
-    return value;
-}
-
 // FIRST-LAST, both levels, in order.
 bool parseLevelRange(const std::string& word, autoplay::AutoplayPlan& plan) {
     const auto dash = word.find('-');
@@ -38,11 +30,18 @@ bool isDataDir(const std::filesystem::path& dir) {
 
 } // namespace
 
+std::optional<int> wholeNumber(const std::string& word, int low, int high) {
+    std::istringstream in(word);
+    int value = 0;
+    if (!(in >> value) || !in.eof() || value < low || value > high) return std::nullopt;
+    return value;
+}
+
 std::string launchUsage() {
     return "usage: quellbrook [--headless] [--drive] [--run-seconds S]\n"
            "                  [--autoplay [--level N | --campaign [FIRST-LAST]] [--tractor K]]\n"
            "                  [--data DIR] [--data-dir DIR] [--settings FILE]\n"
-           "                  [--frames N [--screenshot FILE]] [--play N] [--speed X]\n"
+           "                  [--frames N [--screenshot FILE]] [--play N] [--speed X] [--paced]\n"
            "  --headless      no window, GPU or sound device\n"
            "  --drive         read automation commands on standard input (with --headless)\n"
            "  --autoplay      the built-in player plays from the menu on: headless as fast as it can,\n"
@@ -57,7 +56,9 @@ std::string launchUsage() {
            "  --frames N      window: stop after N frames of 1/60 s each\n"
            "  --screenshot F  window, with --frames: save the last frame to the PNG file F\n"
            "  --play N        window: open level N at once, skipping the menu\n"
-           "  --speed X       window: the game runs X times as fast as real time (1-20, for tests)\n";
+           "  --speed X       window: the game runs X times as fast as real time (1-20, for tests)\n"
+           "  --paced         window: frames run only as standard input asks, each line answered\n"
+           "                  with what is on show (for tests; see docs/window.md)\n";
 }
 
 std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out) {
@@ -104,6 +105,8 @@ std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& ar
             auto times = v ? wholeNumber(*v, 1, kMostSpeed) : std::nullopt;
             if (!times) return "--speed needs a whole number from 1 to 20";
             out.speed = *times;
+        } else if (arg == "--paced") {
+            out.paced = true;
         } else if (arg == "--frames" || arg == "--screenshot") {
             auto v = value(arg.c_str());
             if (!v) return arg + " needs a value";
@@ -137,6 +140,7 @@ std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& ar
     if (!out.screenshot.empty() && !out.frames) return "--screenshot needs --frames";
     if (out.headless && (out.playLevel || out.speed != 1)) return "--play and --speed need the window (no --headless)";
     if (out.autoplay && out.playLevel) return "--autoplay and --play cannot go together";
+    if (out.paced && (out.headless || out.autoplay || out.frames)) return "--paced needs the window, without --autoplay or --frames";
     return std::nullopt;
 }
 

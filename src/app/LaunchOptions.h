@@ -24,12 +24,15 @@ struct LaunchOptions {
     std::filesystem::path screenshot;        // window, with --frames: the last frame as PNG
     std::optional<int> playLevel;            // window: open this level at once, skipping the menu
     double speed = 1;                        // window: game seconds per real second (test runs)
+    bool paced = false;                      // window: frames run as standard input asks (window tests)
     bool help = false;
 };
 
 // Parses the arguments; returns an error message for a bad command line.
 std::optional<std::string> parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out);
 std::string launchUsage();
+// A whole number from `low` to `high`, the whole word.
+std::optional<int> wholeNumber(const std::string& word, int low, int high);
 
 // What the engine starts with, the same for the window and headless.
 EngineOptions engineOptions(const LaunchOptions& options);

@@ -1,5 +1,6 @@
 #include "app/WindowRunner.h"
 
+#include "app/PacedWindow.h"
 #include "autoplay/Autoplay.h"
 #include "frontend/Frontend.h"
 #include "frontend/RefusalWindow.h"
@@ -12,6 +13,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace qb {
@@ -43,6 +45,11 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     if (options.playLevel) {
         openLevel(engine, *options.playLevel);
         window.loadFirstScene = false;
+    }
+    if (options.paced) {
+        PacedWindow paced(engine, std::cin, std::cout, window.width, window.height, static_cast<int>(options.speed));
+        window.pace = [&paced] { return paced.next(); };
+        return runFrontend(engine, window);
     }
     if (!options.autoplay) return runFrontend(engine, window);
     // The bot plays at the window's own pace, so a person can watch it.

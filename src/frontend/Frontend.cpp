@@ -96,14 +96,16 @@ public:
 
     int run() {
         if (!sdl_.ok()) return fail(std::string("cannot start SDL: ") + SDL_GetError());
-        // A run of counted frames makes pictures of a known size, wherever the player left the window.
-        const bool remember = !options_.frames && !engine_.options().userDir.empty();
+        // A run of counted or paced frames makes pictures of a known size, wherever the player left the window.
+        const bool remember = !options_.frames && !options_.pace && !engine_.options().userDir.empty();
         const auto placementFile = engine_.options().userDir / "window.json";
         const WindowPlacement placement = choosePlacement(remember ? readPlacement(placementFile) : std::nullopt, options_.width,
                                                           options_.height, displayAreas());
         if (auto error = window_.open("Quellbrook", placement); !error.empty()) return fail(error);
         if (auto error = scene_.init(); !error.empty()) return fail(error);
         if (auto error = ui_.init(); !error.empty()) return fail(error);
+        // A paced window's frames wait for the test, never for the display.
+        if (options_.pace) window_.stopVsync();
         Log::info("Window open: {0}{1}", window_.renderer(), window_.vsync() ? ", vsync" : "");
         loadFont();
         audio_.open();
@@ -137,7 +139,7 @@ private:
     }
 
     int loop(InputRouter& input) {
-        const bool fixedSteps = options_.frames.has_value();
+        const bool fixedSteps = options_.frames.has_value() || options_.pace;
         const double pace = 1.0 / window_.refreshRate();
         Clock clock;
         double last = clock.seconds(), busy = 0;
@@ -149,7 +151,16 @@ private:
             Stopwatch watch(clock);
             if (!pumpEvents(input)) break;
             input.feedDriving();
-            const FrameSlices slices = sliceFrame(fixedSteps ? kFixedFrame : frameStart - last, options_.speed);
+            double speed = options_.speed;
+            std::filesystem::path picture;
+            if (options_.pace) {
+                const FramePace asked = options_.pace();
+                if (asked.next == FramePace::Next::Quit) break;
+                if (asked.next == FramePace::Next::ReadInput) continue;
+                speed = asked.speed;
+                picture = asked.picture;
+            }
+            const FrameSlices slices = sliceFrame(fixedSteps ? kFixedFrame : frameStart - last, speed);
             last = frameStart;
             for (int i = 0; i < slices.count; ++i) engine_.runFrame(slices.step);
             if (options_.speed != 1) noteClock();
@@ -163,12 +174,13 @@ private:
             cost.effects = watch.lap();
             if (engine_.app().quitRequested) break;
             draw(input);
+            if (!picture.empty()) saveScreenshot(picture);
             cost.drawing = watch.lap();
             busy += cost.work();
             ++frames;
             if (options_.frames && frames >= *options_.frames) {
                 stats_.add(scene, cost);
-                if (!options_.screenshot.empty() && !saveScreenshot()) return 1;
+                if (!options_.screenshot.empty() && !saveScreenshot(options_.screenshot)) return 1;
                 break;
             }
             window_.swap();
@@ -252,16 +264,16 @@ private:
         return true;
     }
 
-    bool saveScreenshot() {
+    bool saveScreenshot(const std::filesystem::path& file) {
         int width = 0, height = 0;
         window_.drawableSize(width, height);
-        std::string error = writePng(options_.screenshot, width, height, window_.readPixels(width, height));
+        std::string error = writePng(file, width, height, window_.readPixels(width, height));
         if (!error.empty()) {
             std::fprintf(stderr, "quellbrook: screenshot: %s\n", error.c_str());
             return false;
         }
         Log::info("Screenshot of frame {0} in {1} ({2} shapes drawn, {3} culled)", engine_.frame(),
-                  options_.screenshot.string(), frame_.drawn(), frame_.culled);
+                  file.string(), frame_.drawn(), frame_.culled);
         return true;
     }
 

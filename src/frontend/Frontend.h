@@ -3,15 +3,24 @@
 // draws and plays what the engine holds and feeds the player's input into it; the game itself
 // runs exactly as it does headless.
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace qb {
 
 class Engine;
 
+// What a paced window does next.
+struct FramePace {
+    enum class Next { Frame, ReadInput, Quit };
+    Next next = Next::Frame;
+    double speed = 1;   // with Frame: the game runs this many times as fast for the frame's 1/60 s
+    std::filesystem::path picture = {};   // with Frame: where to save the frame as drawn, if anywhere
+};
+
 struct FrontendOptions {
     // The size the window opens at, unless it comes back where the player left it (runs with
-    // `frames` never do, and leave no placement behind); never larger than the display.
+    // `frames` or `pace` never do, and leave no placement behind); never larger than the display.
     int width = 1280;
     int height = 720;
     std::optional<int> frames;          // stop after this many frames (each a fixed 1/60 s)
@@ -22,6 +31,10 @@ struct FrontendOptions {
     double speed = 1;
     // The player closes full-screen test ads; else the SDK does, as headless (the built-in player).
     bool playerClosesAds = true;
+    // A test's hand on the frames: asked before each frame, once the input is read. Frames then
+    // run only as it says, each as long as it says and as fast as they draw; ReadInput reads the
+    // input again without one.
+    std::function<FramePace()> pace = nullptr;
 };
 
 // Runs the engine's frames until the window closes or the game quits; the exit status.

@@ -58,6 +58,10 @@ std::string GameWindow::open(const char* title, const WindowPlacement& placement
     return {};
 }
 
+void GameWindow::stopVsync() {
+    if (SDL_GL_SetSwapInterval(0) == 0) vsync_ = false;
+}
+
 void GameWindow::toggleFullscreen() {
     if (windowed_) {
         if (SDL_SetWindowFullscreen(window_, 0) != 0) {

@@ -31,6 +31,8 @@ public:
     // The frames per second the display shows; 60 when it does not say.
     int refreshRate() const;
     bool vsync() const { return vsync_; }
+    // Swaps at once from now on, whatever the display's refresh.
+    void stopVsync();
     // The picture just drawn, rows from the top, RGB.
     std::vector<std::uint8_t> readPixels(int width, int height) const;
     std::string renderer() const;

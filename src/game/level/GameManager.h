@@ -71,6 +71,7 @@ public:
 
 private:
     void ControlCheck();
+    bool playGoesOn() const;
     void stopPlayer();
     void startPlayer();
     void loadRestartLevel();

@@ -3,6 +3,7 @@
 
 #include "game/ads/Ads_Manager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/timecontrol.h"
 #include "game/shell/CoinBalance.h"
 
 #include "platform/Call.h"
@@ -52,7 +53,7 @@ void GameManager::OnPauseClick() {
         LevelManager::instance->farmerControls.setActive(false);
     } else {
         MainCamera.setActive(false);
-        stopPlayer();
+        if (playGoesOn()) stopPlayer();
     }
     qb::Time::setScale(0);
     if (isFieldBar) FieldBar.setActive(false);
@@ -65,12 +66,20 @@ void GameManager::OnResumeClick() {
     if (isFarmerControl) {
         LevelManager::instance->farmerControls.setActive(true);
     } else {
-        startPlayer();
-        LevelManager::instance->Controls.setActive(true);
+        if (playGoesOn()) {
+            startPlayer();
+            LevelManager::instance->Controls.setActive(true);
+        }
         MainCamera.setActive(true);
     }
     if (isFieldBar) FieldBar.setActive(true);
     if (Ads_Manager::Instance.exists()) qb::call(Ads_Manager::Instance, &Ads_Manager::HideLargeBrivoBannerBR);
+}
+
+// Once the play has had its ending, the tractor and the controls stay as the ending left them:
+// a pause in the finish sequence gives back only the clock and the view.
+bool GameManager::playGoesOn() const {
+    return !(timecontrol::instance.exists() && timecontrol::instance->playEnded());
 }
 
 // Not in the table: a step of its own, so its failure ends only this step and the caller goes on.

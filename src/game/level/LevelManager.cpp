@@ -144,6 +144,12 @@ void LevelManager::PlayGame() {
     waitingForGas_ = false;
     GasBtn.get<qb::LegacyAnimation>().play("GasSet");
     Tractor.get<qb::RigidBody>().isKinematic = false;
+    // The hint to the driving controls has done its job once the player drives, with whatever.
+    GameManager& game = GameManager::instance.get();
+    if (game.StartHand.activeSelf()) {
+        qb::call(game, &GameManager::StartMap);
+        qb::call(game, &GameManager::StartHandClose);
+    }
 }
 
 void LevelManager::TractorOn() {

@@ -25,6 +25,8 @@ public:
     // The play ends once: the first completion stops the countdown for good, so a finished level
     // never times out; after a time-out no completion is granted. True for a completion that won.
     bool claimCompletion();
+    // Whether this play has had its ending, a completion or a time-out.
+    bool playEnded() const { return ending_ != Ending::None; }
 
     static void reflect(qb::ClassBuilder<timecontrol>& c);
 
