@@ -1,5 +1,6 @@
 #include "frontend/ControlsHelp.h"
 
+#include "frontend/OverlayPalette.h"
 #include "frontend/UiPainter.h"
 
 #include "platform/Ui.h"
@@ -10,9 +11,9 @@
 namespace qb {
 namespace {
 
-constexpr Color kCream{1, 0.96f, 0.84f, 1};
-constexpr Color kGold{1, 0.84f, 0.25f, 1};
-constexpr Color kCard{0.12f, 0.24f, 0.17f, 0.97f};
+using OverlayPalette::kCream;
+using OverlayPalette::kGold;
+using OverlayPalette::kCard;
 
 struct Row {
     const char* what;

@@ -2,6 +2,7 @@
 
 #include "frontend/GameFont.h"
 #include "frontend/GameWindow.h"
+#include "frontend/OverlayPalette.h"
 #include "frontend/PixelTypeface.h"
 #include "frontend/UiPainter.h"
 #include "frontend/UiRenderer.h"
@@ -16,8 +17,8 @@ namespace qb {
 namespace {
 
 constexpr CanvasRect kOk{810, 800, 300, 130};
-constexpr Color kGreen{0.12f, 0.24f, 0.17f, 1};
-constexpr Color kCream{1, 0.96f, 0.84f, 1};
+constexpr Color kGreen{OverlayPalette::kCard.r, OverlayPalette::kCard.g, OverlayPalette::kCard.b, 1};
+using OverlayPalette::kCream;
 constexpr Color kAmber{0.93f, 0.66f, 0.2f, 1};
 // Nothing moves, so the picture is drawn again only this often (a window uncovered, resized).
 constexpr int kRedrawMilliseconds = 100;

@@ -1,5 +1,7 @@
 #include "frontend/ShareChooser.h"
 
+#include "frontend/OverlayPalette.h"
+
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
@@ -10,9 +12,9 @@ namespace qb {
 namespace {
 
 constexpr CanvasRect kPanel{510, 230, 900, 620};
-constexpr Color kDim{0, 0, 0, 0.55f};
-constexpr Color kPanelColor{0.12f, 0.24f, 0.17f, 0.97f};
-constexpr Color kCream{1, 0.96f, 0.84f, 1};
+constexpr Color kDim = OverlayPalette::kShade;
+constexpr Color kPanelColor = OverlayPalette::kCard;
+using OverlayPalette::kCream;
 constexpr Color kQuiet{0.78f, 0.8f, 0.76f, 1};
 
 } // namespace

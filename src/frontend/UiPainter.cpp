@@ -1,6 +1,7 @@
 #include "frontend/UiPainter.h"
 
 #include "frontend/ElementLayout.h"
+#include "frontend/OverlayPalette.h"
 
 #include "engine/World.h"
 
@@ -71,9 +72,9 @@ std::vector<Vec2> clipRight(const std::vector<Vec2>& points, float limit) {
 
 float luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
-constexpr Color kPickedRing{1, 0.84f, 0.25f, 1};
-constexpr Color kLabelBacking{0, 0, 0, 0.55f};
-constexpr Color kLabelText{1, 0.96f, 0.84f, 1};
+constexpr Color kPickedRing = OverlayPalette::kGold;
+constexpr Color kLabelBacking = OverlayPalette::kShade;
+constexpr Color kLabelText = OverlayPalette::kCream;
 
 Color darker(const Color& c) { return {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a}; }
 
