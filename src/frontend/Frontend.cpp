@@ -2,7 +2,10 @@
 
 #include "frontend/AdScreens.h"
 #include "frontend/AudioDevice.h"
+#include "frontend/ClickSound.h"
 #include "frontend/ControlsHelp.h"
+#include "frontend/EffectsSetting.h"
+#include "frontend/FieldWork.h"
 #include "frontend/FramePacing.h"
 #include "frontend/FrameStats.h"
 #include "frontend/GameFont.h"
@@ -10,6 +13,7 @@
 #include "frontend/InputRouter.h"
 #include "frontend/Letterbox.h"
 #include "frontend/ParticleBursts.h"
+#include "frontend/PlayerSounds.h"
 #include "frontend/PngWriter.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/ScreenNotice.h"
@@ -22,6 +26,7 @@
 
 #include "sdk/ads/AdsStandIn.h"
 #include "sdk/android/AndroidStandIn.h"
+#include "sdk/vehicle/VehiclePackage.h"
 
 #include "platform/Log.h"
 #include "platform/Ui.h"
@@ -89,8 +94,9 @@ private:
 class Frontend {
 public:
     Frontend(Engine& engine, const FrontendOptions& options)
-        : engine_(engine), options_(options), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_), audio_(mixer_),
-          ads_(engine.part<AdsStandIn>()), shares_(urls_, copyToDesktopClipboard) {
+        : engine_(engine), options_(options), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_),
+          player_(mixer_, clips_, AudioDevice::kSampleRate), clicks_(engine, mixer_, clips_), fieldWork_(engine.world()),
+          audio_(mixer_), ads_(engine.part<AdsStandIn>()), shares_(urls_, copyToDesktopClipboard) {
         engine.part<AdsStandIn>().setCloser(options.playerClosesAds ? AdsStandIn::Closer::Player : AdsStandIn::Closer::Sdk);
     }
 
@@ -111,6 +117,7 @@ public:
         audio_.open();
         ListeningToPlayback listening(engine_.playback());
         InputRouter input(engine_);
+        input.pointer().onButtonDown([this](ObjectId) { clicks_.pressed(effectsLevel()); });
         input.addOverlay(ads_);
         input.addOverlay(shares_);
         if (options_.loadFirstScene) engine_.loadFirstScene();
@@ -167,7 +174,7 @@ private:
             ads_.update();
             shares_.poll(engine_.part<AndroidStandIn>().started());
             cost.engine = watch.lap();
-            sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
+            playSounds();
             cost.sounds = watch.lap();
             bursts_.update(engine_.world(), engine_.playback(), engine_.now());
             urls_.poll(engine_.app().openedUrls);
@@ -197,6 +204,23 @@ private:
             Log::info("{0} frames in {1} s, {2} ms of work each on average", frames, clock.seconds(), busy * 1000 / frames);
         }
         return 0;
+    }
+
+    void playSounds() {
+        const float effects = effectsLevel();
+        sounds_.setEffectsLevel(effects);
+        sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
+        PlayerSounds::Moment moment;
+        moment.clockRuns = engine_.timeScale() > 0;
+        moment.effects = effects;
+        moment.now = engine_.now();
+        if (const VehiclePackage* package = engine_.findPart<VehiclePackage>()) {
+            moment.drive = package->report();
+            const ObjectRecord* body = engine_.world().tryGet(moment.drive.body);
+            moment.steering = body && body->activeInHierarchy && !body->destroyPending;
+        }
+        moment.working = fieldWork_.working(engine_.now());
+        player_.update(moment);
     }
 
     void noteClock() {
@@ -295,6 +319,9 @@ private:
     Mixer mixer_;
     ClipLibrary clips_;
     SoundPlayer sounds_;
+    PlayerSounds player_;
+    ClickSound clicks_;
+    FieldWork fieldWork_;
     AudioDevice audio_;
     UrlOpener urls_;
     AdScreens ads_;
