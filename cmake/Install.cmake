@@ -3,6 +3,8 @@
 # in ../share/quellbrook, so any prefix works. `cpack` in the build folder makes a .deb of it.
 set(QB_APP_ID com.quellbrook.tractorfarm)
 install(TARGETS quellbrook RUNTIME DESTINATION bin)
+# The window module, found from the binary at ../lib/quellbrook.
+install(TARGETS quellbrook_window LIBRARY DESTINATION lib/quellbrook)
 install(DIRECTORY data/ DESTINATION share/quellbrook PATTERN desktop EXCLUDE)
 install(FILES data/desktop/${QB_APP_ID}.desktop DESTINATION share/applications)
 install(FILES data/desktop/${QB_APP_ID}.metainfo.xml DESTINATION share/metainfo)

@@ -49,7 +49,8 @@ public:
     }
 
     // Ends the game as a crash or a flat battery would; the destructor collects it.
-    void kill() { ::kill(game_.pid(), SIGKILL); }
+    void kill() { ::kill(pid(), SIGKILL); }
+    pid_t pid() const { return game_.pid(); }
 
 private:
     LineChild game_;
