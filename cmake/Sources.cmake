@@ -97,9 +97,13 @@ if(QB_TESTS)
   target_include_directories(qb_tests PRIVATE tests)
   target_link_libraries(qb_tests PRIVATE qb_game qb_driver qb_autoplay qb_frontend GTest::gmock GTest::gtest_main)
   target_compile_definitions(qb_tests PRIVATE QB_BINARY="$<TARGET_FILE:quellbrook>"
-                                              QB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+                                              QB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+                                              QB_BUILD_DIR="${CMAKE_BINARY_DIR}")
   add_dependencies(qb_tests quellbrook)
-  gtest_discover_tests(qb_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(qb_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER -WindowInstallSessionTest.*)
+  # The install session installs this build, as the install check does: one at a time.
+  gtest_discover_tests(qb_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER WindowInstallSessionTest.*
+                       PROPERTIES RESOURCE_LOCK qb_build_folder)
   add_test(NAME layering COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/check-layering.sh ${CMAKE_CURRENT_SOURCE_DIR})
   # Files that must not compile, built as the code of `layer` is: each must fail, and for its
   # reason. They build one at a time, as two builds in one folder would trip over each other.

@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -38,11 +40,17 @@ public:
     // How long in real time the game may take to show what a step waits for: far beyond any
     // machine's delay, so only a fault runs into it.
     static constexpr std::chrono::seconds kPatience{120};
+    // Frames a full-screen test ad may take to go once its Close is clicked: far more than it takes.
+    static constexpr int kMostCloseFrames = 600;
 
-    // Starts `quellbrook --paced` with `arguments` on a fresh display, `userDir` as the player's folder.
-    WindowSession(const std::vector<std::string>& arguments, const std::filesystem::path& userDir) {
+    // The game as built, on the source tree's data.
+    static std::vector<std::string> built() { return {QB_BINARY, "--data", QB_SOURCE_DATA_DIR}; }
+
+    // Starts `game --paced` with `arguments` on a fresh display, `userDir` as the player's folder.
+    WindowSession(const std::vector<std::string>& arguments, const std::filesystem::path& userDir, std::vector<std::string> game = built()) {
         if (display_.name().empty()) return;
-        std::vector<std::string> line{QB_BINARY, "--paced", "--data", QB_SOURCE_DATA_DIR, "--data-dir", userDir.string()};
+        std::vector<std::string> line = std::move(game);
+        line.insert(line.end(), {"--paced", "--data-dir", userDir.string()});
         line.insert(line.end(), arguments.begin(), arguments.end());
         game_.emplace(line, logFile());
         read();   // the state before the first frame: the window is open
@@ -126,13 +134,22 @@ public:
         return true;
     }
 
-    // Runs a frame at a time until `button` is offered, at most `most` frames, closing any
-    // full-screen test ad that comes up on the way, as a player would.
-    bool awaitButton(const std::string& button, int most) {
+    // Runs a frame at a time until `done` holds, at most `most` frames, closing any full-screen
+    // test ad that comes up on the way, as a player would: once, then watching it go, so that no
+    // second click lands on what lies under it.
+    bool awaitClosingAds(const std::function<bool(const nlohmann::json&)>& done, const std::string& what, int most) {
         return awaitFrames([&](const nlohmann::json& s) {
-            if (offers(s, "AdClose") && button != "AdClose") click("AdClose");
-            return offers(s, button);
-        }, "the button " + button, 1, most);
+            if (!done(s) && offers(s, "AdClose")) closeAd();
+            return done(state_);
+        }, what, 1, most);
+    }
+    // Clicks a full-screen test ad's Close, and runs frames until the ad has gone.
+    bool closeAd() {
+        return click("AdClose") && awaitFrames([](const nlohmann::json& s) { return !offers(s, "AdClose"); }, "the test ad closed", 1, kMostCloseFrames);
+    }
+    // Runs frames, closing test ads, until `button` is offered.
+    bool awaitButton(const std::string& button, int most) {
+        return awaitClosingAds([&](const nlohmann::json& s) { return offers(s, button); }, "the button " + button, most);
     }
 
     // One more frame, saved as the window draws it to a PNG file.
@@ -142,21 +159,60 @@ public:
         return std::filesystem::exists(picture);
     }
 
-    // The share of a picture's box (window pixels) that is `colour`, give or take a few levels.
-    static double shareOf(const std::filesystem::path& picture, int x, int y, int width, int height, std::uint32_t colour) {
-        const std::string command = "convert '" + picture.string() + "' -crop " + std::to_string(width) + "x" + std::to_string(height) +
-                                    "+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 rgb:-";
-        std::FILE* pixels = ::popen(command.c_str(), "r");
-        if (!pixels) return 0;
-        std::size_t total = 0, matching = 0;
-        unsigned char rgb[3];
-        while (std::fread(rgb, 1, 3, pixels) == 3) {
-            ++total;
-            const auto near = [&](int channel, unsigned char value) { return std::abs(int((colour >> (16 - 8 * channel)) & 0xff) - value) <= 6; };
-            if (near(0, rgb[0]) && near(1, rgb[1]) && near(2, rgb[2])) ++matching;
+    // A box of a picture, in window pixels.
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    // The share of a picture's box that is `colour`, give or take a few levels.
+    static double shareOf(const std::filesystem::path& picture, Box box, std::uint32_t colour) {
+        const std::vector<bool> mask = maskOf(picture, box, colour, 6);
+        std::size_t matching = 0;
+        for (const bool pixel : mask) matching += pixel ? 1 : 0;
+        return mask.empty() ? 0 : static_cast<double>(matching) / static_cast<double>(mask.size());
+    }
+
+    // A line of text in one colour within a box of a picture: the pixels near that colour, and
+    // the columns each sign takes, left to right (parted by columns with none).
+    struct Signs {
+        Box box;
+        std::vector<bool> ink;   // row by row
+        std::vector<std::pair<int, int>> columns;   // from, to (past the end)
+        std::size_t count() const { return columns.size(); }
+    };
+    static Signs signsIn(const std::filesystem::path& picture, Box box, std::uint32_t colour) {
+        // Wider than an exact match: a sign's edges blend into what lies behind the text.
+        Signs signs{box, maskOf(picture, box, colour, 24), {}};
+        if (signs.ink.size() != static_cast<std::size_t>(box.width * box.height)) return signs;
+        auto inked = [&](int x) {
+            for (int y = 0; y < box.height; ++y) {
+                if (signs.ink[static_cast<std::size_t>(y * box.width + x)]) return true;
+            }
+            return false;
+        };
+        for (int x = 0; x < box.width;) {
+            int end = x;
+            while (end < box.width && inked(end)) ++end;
+            if (end > x) signs.columns.emplace_back(x, end);
+            x = end + 1;
         }
-        ::pclose(pixels);
-        return total > 0 ? static_cast<double>(matching) / static_cast<double>(total) : 0;
+        return signs;
+    }
+    // The share of two signs' ink, each at its place in boxes of one size, that only one of them
+    // has: a few hundredths for the same sign drawn in the same place (its edges follow what lies
+    // behind it), most of it for another sign.
+    static double difference(const Signs& a, std::size_t i, const Signs& b, std::size_t j) {
+        if (i >= a.count() || j >= b.count() || a.box.width != b.box.width || a.box.height != b.box.height) return 1;
+        const int from = std::min(a.columns[i].first, b.columns[j].first), to = std::max(a.columns[i].second, b.columns[j].second);
+        std::size_t differing = 0, inked = 0;
+        for (int y = 0; y < a.box.height; ++y) {
+            for (int x = from; x < to; ++x) {
+                const auto at = static_cast<std::size_t>(y * a.box.width + x);
+                differing += a.ink[at] != b.ink[at] ? 1 : 0;
+                inked += a.ink[at] || b.ink[at] ? 1 : 0;
+            }
+        }
+        return inked == 0 ? 1 : static_cast<double>(differing) / static_cast<double>(inked);
     }
 
     // What the game wrote to standard error so far.
@@ -181,6 +237,22 @@ public:
 
 private:
     std::filesystem::path logFile() const { return scratch_.path() / "stderr.txt"; }
+
+    // Which pixels of a picture's box, row by row, are `colour`, give or take `levels` in each channel.
+    static std::vector<bool> maskOf(const std::filesystem::path& picture, Box box, std::uint32_t colour, int levels) {
+        const std::string command = "convert '" + picture.string() + "' -crop " + std::to_string(box.width) + "x" + std::to_string(box.height) +
+                                    "+" + std::to_string(box.x) + "+" + std::to_string(box.y) + " -depth 8 rgb:-";
+        std::vector<bool> mask;
+        std::FILE* pixels = ::popen(command.c_str(), "r");
+        if (!pixels) return mask;
+        unsigned char rgb[3];
+        while (std::fread(rgb, 1, 3, pixels) == 3) {
+            const auto near = [&](int channel, unsigned char value) { return std::abs(int((colour >> (16 - 8 * channel)) & 0xff) - value) <= levels; };
+            mask.push_back(near(0, rgb[0]) && near(1, rgb[1]) && near(2, rgb[2]));
+        }
+        ::pclose(pixels);
+        return mask;
+    }
 
     const nlohmann::json& send(const std::string& line) {
         if (!game_ || !game_->running()) return state_;
