@@ -15,6 +15,8 @@ set(CPACK_PACKAGE_NAME quellbrook)
 set(CPACK_PACKAGE_VENDOR "Quellbrook developers")
 set(CPACK_PACKAGE_CONTACT "Quellbrook developers <games@quellbrook.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A small 3D tractor farming game")
+# The publisher's home page, as the game's settings and the AppStream metadata give it.
+set(CPACK_PACKAGE_HOMEPAGE_URL https://quellbrook.example/)
 set(CPACK_PACKAGE_DESCRIPTION "Sixty levels in four crop groups: field work, driving runs and animal round-ups, with a garage of five tractors.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

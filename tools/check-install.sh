@@ -21,6 +21,10 @@ grep -qx "Exec=quellbrook" "$prefix/share/applications/$id.desktop" || fail "the
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "the launcher entry does not validate"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream" ||
   { cat "$work/appstream"; fail "the AppStream metadata does not validate"; }
+# The listing's home page is the publisher's, the one the game itself opens.
+home=$(sed -n 's/.*"home": "\([^"]*\)".*/\1/p' "$prefix/share/quellbrook/settings.json")
+grep -q "<url type=\"homepage\">$home</url>" "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "the AppStream home page is not the publisher's home page $home"
 
 # The prefix's own first scene is made the menu: only a game reading the prefix's data starts there.
 printf '{"scenes": ["MainMenu", "Splash", "GamePlay"]}\n' >"$prefix/share/quellbrook/scenes/build.json"
@@ -39,7 +43,8 @@ if [ "${2:-}" = "--package" ]; then
     { cat "$work/cpack"; fail "cpack could not make the package"; }
   deb=$(ls "$work"/package/quellbrook_*.deb)
   dpkg-deb -I "$deb" >"$work/info"
-  grep -q "Package: quellbrook" "$work/info" && grep -q "Depends:.*fonts-comfortaa.*libsdl2" "$work/info" || { cat "$work/info"; fail "the package's control data"; }
+  grep -q "Package: quellbrook" "$work/info" && grep -q "Depends:.*fonts-comfortaa.*libsdl2" "$work/info" &&
+    grep -q "Homepage: $home\$" "$work/info" || { cat "$work/info"; fail "the package's control data"; }
   dpkg-deb -c "$deb" >"$work/contents"
   for file in usr/bin/quellbrook usr/lib/quellbrook/quellbrook-window.so usr/share/quellbrook/scenes/build.json usr/share/applications/$id.desktop \
               usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/256x256/apps/$id.png; do
