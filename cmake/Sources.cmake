@@ -39,6 +39,7 @@ if(QB_TESTS)
   qb_layer_probe(GameCodeSeesNoDataFormat qb_game tests/layering/GameUsesTheDataFormat.cpp "nlohmann.* does not name a type")
   qb_layer_probe(DriverSeesOnlyTheStandInControls qb_driver tests/layering/DriverIncludesAStandIn.cpp
                  "sdk/ads/AdsStandIn.h: No such file or directory")
+  include(cmake/WebTests.cmake)
 endif()
 
 if(QB_BENCH)

@@ -2,16 +2,15 @@
 
 #include "frontend/AdScreens.h"
 #include "frontend/AudioDevice.h"
-#include "frontend/ControlsHelp.h"
 #include "frontend/DesktopClipboard.h"
 #include "frontend/FramePacing.h"
 #include "frontend/FrameStats.h"
 #include "frontend/GamePicture.h"
+#include "frontend/GameSounds.h"
 #include "frontend/GameWindow.h"
 #include "frontend/InputRouter.h"
 #include "frontend/PngWriter.h"
 #include "frontend/ShareChooser.h"
-#include "frontend/SoundPlayer.h"
 #include "frontend/UrlOpener.h"
 
 #include "engine/Engine.h"
@@ -80,7 +79,7 @@ private:
 class Frontend {
 public:
     Frontend(Engine& engine, const FrontendOptions& options)
-        : engine_(engine), options_(options), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_), audio_(mixer_),
+        : engine_(engine), options_(options), sounds_(engine, AudioDevice::kSampleRate), audio_(sounds_.mixer()),
           ads_(engine.part<AdsStandIn>()), shares_(urls_, copyToDesktopClipboard) {
         engine.part<AdsStandIn>().setCloser(options.playerClosesAds ? AdsStandIn::Closer::Player : AdsStandIn::Closer::Sdk);
     }
@@ -101,6 +100,7 @@ public:
         audio_.open();
         ListeningToPlayback listening(engine_.playback());
         InputRouter input(engine_);
+        input.canvas().pointer().onButtonDown([this](ObjectId) { sounds_.buttonPressed(); });
         input.addOverlay(ads_);
         input.addOverlay(shares_);
         if (options_.loadFirstScene) engine_.loadFirstScene();
@@ -144,7 +144,7 @@ private:
             ads_.update();
             shares_.poll(engine_.part<AndroidStandIn>().started());
             cost.engine = watch.lap();
-            sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
+            sounds_.update();
             cost.sounds = watch.lap();
             picture_.takeEffects(engine_);
             urls_.poll(engine_.app().openedUrls);
@@ -220,9 +220,7 @@ private:
     GameWindow window_;
     GamePicture picture_;
     int clockNotes_ = -1;
-    Mixer mixer_;
-    ClipLibrary clips_;
-    SoundPlayer sounds_;
+    GameSounds sounds_;
     AudioDevice audio_;
     UrlOpener urls_;
     AdScreens ads_;

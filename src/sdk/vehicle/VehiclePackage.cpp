@@ -63,6 +63,7 @@ ObjectId VehiclePackage::steered() {
 void VehiclePackage::beforeStep(double seconds) {
     const ObjectId player = steered();
     const DriveAxes input = VehicleInput::current();
+    report_ = {.body = player, .input = input};
     for (ObjectId id : physics_.bodies()) {
         SceneObject object(id);
         if (!object.has<Vehicle>()) continue;
@@ -71,6 +72,11 @@ void VehiclePackage::beforeStep(double seconds) {
         physics_.setMass(id, mass);
         DriveState& state = driving_[id.serial];
         auto body = physics_.body(id);
+        if (id == player) {
+            report_.topSpeed = handling.topSpeed;
+            report_.onFoot = handling.onFoot;
+            report_.held = !body || body->held;
+        }
         if (!body || body->held) {
             state = DriveState{};
             continue;
@@ -79,6 +85,7 @@ void VehiclePackage::beforeStep(double seconds) {
         const float speed = body->velocity.x * forward.x + body->velocity.y * forward.y;
         const DriveStep next = driveStep(handling, id == player ? input : DriveAxes{}, speed, state, static_cast<float>(seconds));
         physics_.setMotion(id, {forward.x * next.speed, forward.y * next.speed}, next.yawRate);
+        if (id == player) report_.speed = next.speed;
     }
 }
 

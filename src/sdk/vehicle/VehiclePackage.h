@@ -18,6 +18,16 @@
 
 namespace qb {
 
+// What the player steered in the last step, for the window's sounds.
+struct DriveReport {
+    ObjectId body;          // unassigned when nothing drivable is about
+    float speed = 0;        // metres per second along its heading; negative backwards
+    float topSpeed = 0;     // of the handling it drove with
+    DriveAxes input;        // what the player asked of it
+    bool onFoot = false;
+    bool held = false;      // kinematic: it stands still whatever is asked
+};
+
 class VehiclePackage : public VehiclePackageControls, public PhysicsWorld::Mover, public FrameListener, public WorldListener {
 public:
     // A part of `engine` (Engine::part), on the engine's physics world, which it makes if need be.
@@ -37,6 +47,7 @@ public:
     void removing(ObjectId id, Component& component) override;
 
     ObjectId steered() override;
+    const DriveReport& report() const { return report_; }
     // The handling a vehicle drives with now: its active model's, else its own.
     static Handling handlingOf(SceneObject vehicle, float& mass);
 
@@ -59,6 +70,7 @@ private:
     std::optional<ControlScheme> shown_;
     std::unordered_map<std::uint64_t, DriveState> driving_;   // by object serial
     std::unordered_map<std::uint64_t, Follow> follows_;       // by camera serial
+    DriveReport report_;
 };
 
 } // namespace qb
