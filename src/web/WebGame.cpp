@@ -54,10 +54,11 @@ private:
 } // namespace
 
 WebGame::WebGame(const ClassRegistry& classes, EngineOptions engine, Options options)
-    : options_(options), engine_(classes, std::move(engine)), input_(engine_), web_(input_, kCanvas), clips_(kSampleRate), sounds_(mixer_, clips_),
+    : options_(options), engine_(classes, std::move(engine)), input_(engine_), web_(input_, kCanvas), sounds_(engine_, kSampleRate),
       urls_(openTab), ads_(engine_.part<AdsStandIn>()), chooser_(urls_, copyText), shares_(chooser_) {
     engine_.part<VehiclePackage>();   // and the physics world it drives on
     engine_.part<AdsStandIn>().setCloser(AdsStandIn::Closer::Player);
+    input_.pointer().onButtonDown([this](ObjectId) { sounds_.buttonPressed(); });
     input_.addOverlay(ads_);
     input_.addOverlay(chooser_);
 }
@@ -77,7 +78,7 @@ std::string WebGame::start() {
     if (auto error = picture_.init(); !error.empty()) return error;
     Log::info("Canvas open: WebGL 2");
     picture_.loadFont();
-    if (!qb_web_open_audio(&mixer_, kSampleRate)) Log::info("No sound: this browser has no Web Audio");
+    if (!qb_web_open_audio(&sounds_.mixer(), kSampleRate)) Log::info("No sound: this browser has no Web Audio");
     engine_.playback().setListening(true);
     if (options_.playLevel) {
         openLevelAtOnce(engine_, *options_.playLevel);
@@ -129,7 +130,7 @@ bool WebGame::run(double step) {
     ads_.update();
     shares_.poll(engine_.part<AndroidStandIn>().started());
     cost.engine = watch.lap();
-    sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
+    sounds_.update();
     cost.sounds = watch.lap();
     picture_.takeEffects(engine_);
     urls_.poll(engine_.app().openedUrls);

@@ -7,12 +7,10 @@
 
 #include "frontend/AdScreens.h"
 #include "frontend/CanvasInput.h"
-#include "frontend/ClipLibrary.h"
 #include "frontend/FrameStats.h"
 #include "frontend/GamePicture.h"
-#include "frontend/Mixer.h"
+#include "frontend/GameSounds.h"
 #include "frontend/ShareChooser.h"
-#include "frontend/SoundPlayer.h"
 #include "frontend/UrlOpener.h"
 
 #include "engine/Engine.h"
@@ -52,7 +50,6 @@ public:
     const std::string& frameWork();
     const std::string& figures();
     bool storeSettled();
-    Mixer& mixer() { return mixer_; }
 
 private:
     bool run(double step);
@@ -64,9 +61,7 @@ private:
     CanvasInput input_;
     WebInput web_;
     GamePicture picture_;
-    Mixer mixer_;
-    ClipLibrary clips_;
-    SoundPlayer sounds_;
+    GameSounds sounds_;
     UrlOpener urls_;
     AdScreens ads_;
     ShareChooser chooser_;
