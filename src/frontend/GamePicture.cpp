@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 
+#include "sdk/vehicle/VehiclePackage.h"
+
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "platform/Vehicle.h"
@@ -61,7 +63,9 @@ void GamePicture::draw(Engine& engine, int width, int height, CanvasInput& input
     if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
     Typeface& face = painter_.typeface();
     painter_.paint(engine.world(), engine.ui().drawOrder(), canvas_, {input.pointer().pressed(), input.pointer().picked()});
-    paintControlsHelp(canvas_, face, input.help().shown(), VehicleControls::selected());
+    const auto* vehicles = engine.findPart<VehiclePackage>();
+    input.offerHelp(vehicles && vehicles->controlsInReach());
+    paintControlsHelp(canvas_, face, input.help(), VehicleControls::selected());
     // The overlays are listed topmost first.
     const auto& overlays = input.overlays();
     for (auto overlay = overlays.rbegin(); overlay != overlays.rend(); ++overlay) (*overlay)->paint(canvas_, face);

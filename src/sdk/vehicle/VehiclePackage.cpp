@@ -114,6 +114,10 @@ void VehiclePackage::removing(ObjectId id, Component& component) {
     if (dynamic_cast<Vehicle*>(&component)) driving_.erase(id.serial);
 }
 
+bool VehiclePackage::controlsInReach() const {
+    return std::any_of(controls_.begin(), controls_.end(), [this](ObjectId id) { return engine_.ui().clickable(id); });
+}
+
 void VehiclePackage::showSchemeControls() {
     const ControlScheme scheme = VehicleControls::selected();
     if (shown_ == scheme) return;

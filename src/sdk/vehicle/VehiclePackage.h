@@ -47,6 +47,8 @@ public:
     void removing(ObjectId id, Component& component) override;
 
     ObjectId steered() override;
+    // Whether the player can reach any on-screen driving control now: on show, and under no panel.
+    bool controlsInReach() const;
     const DriveReport& report() const { return report_; }
     // The handling a vehicle drives with now: its active model's, else its own.
     static Handling handlingOf(SceneObject vehicle, float& mass);
