@@ -59,6 +59,14 @@ private:
         Vec3 lastTarget;
         float distance = 0;
     };
+    struct Driven {
+        ObjectId id;
+        const Vehicle* vehicle = nullptr;   // its object's; the list is made again before it goes
+    };
+
+    // The physics bodies with a vehicle, in scene order, made again when a body or a vehicle
+    // comes or goes.
+    const std::vector<Driven>& vehicles();
 
     void showSchemeControls();
     void follow(double seconds);
@@ -70,6 +78,9 @@ private:
     std::vector<ObjectId> cameras_;
     std::vector<ObjectId> controls_;
     std::optional<ControlScheme> shown_;
+    std::vector<Driven> vehicles_;
+    std::uint64_t vehiclesOf_ = 0;   // the physics bodies' version they were made from
+    bool vehiclesStale_ = true;
     std::unordered_map<std::uint64_t, DriveState> driving_;   // by object serial
     std::unordered_map<std::uint64_t, Follow> follows_;       // by camera serial
     DriveReport report_;
