@@ -175,6 +175,17 @@ TEST_F(VehiclePackageTest, TheFarmerOnFootIsSteeredFirstAndTurnsOnTheSpot) {
     EXPECT_EQ(at("Rover").position(), rover) << "the tractor waits while the farmer walks";
 }
 
+TEST_F(VehiclePackageTest, AVehicleThatComesOrGoesAtRunTimeChangesWhoIsSteeredAtOnce) {
+    qb::SceneObject fence = at("Fence");
+    fence.add<qb::RigidBody>();
+    EXPECT_EQ(vehicles->steered(), at("Rover").id()) << "a body without a vehicle is not steered";
+    fence.add<qb::Vehicle>().onFoot = true;
+    EXPECT_EQ(vehicles->steered(), fence.id());
+    fence.destroy();
+    engine->runFrame(kSixty);
+    EXPECT_EQ(vehicles->steered(), at("Rover").id());
+}
+
 // What the window's sounds are told each step: who is steered, how fast, on what input.
 TEST_F(VehiclePackageTest, ItReportsWhatThePlayerDrivesHowFastAndWhetherItIsHeld) {
     drive({.throttle = 1}, 4);

@@ -269,7 +269,9 @@ private:
         }
         if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
         painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_, {input.pointer().pressed(), input.pointer().picked()});
-        paintControlsHelp(canvas_, painter_.typeface(), input.help().shown(), VehicleControls::selected());
+        const auto* vehicles = engine_.findPart<VehiclePackage>();
+        input.offerHelp(vehicles && vehicles->controlsInReach());
+        paintControlsHelp(canvas_, painter_.typeface(), input.help(), VehicleControls::selected());
         shares_.paint(canvas_, painter_.typeface());
         ads_.paint(canvas_, painter_.typeface());
         if (input.prompt().shown()) paintQuitPrompt(canvas_, painter_.typeface());

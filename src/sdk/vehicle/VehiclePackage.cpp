@@ -49,13 +49,22 @@ Handling VehiclePackage::handlingOf(SceneObject vehicle, float& mass) {
     return {chosen->topSpeed, chosen->acceleration, chosen->turnRate, chosen->onFoot};
 }
 
+const std::vector<VehiclePackage::Driven>& VehiclePackage::vehicles() {
+    if (!vehiclesStale_ && vehiclesOf_ == physics_.bodiesVersion()) return vehicles_;
+    vehicles_.clear();
+    for (ObjectId id : physics_.bodies()) {
+        if (const auto* vehicle = SceneObject(id).tryGet<Vehicle>()) vehicles_.push_back({id, vehicle});
+    }
+    vehiclesOf_ = physics_.bodiesVersion();
+    vehiclesStale_ = false;
+    return vehicles_;
+}
+
 ObjectId VehiclePackage::steered() {
     ObjectId first;
-    for (ObjectId id : physics_.bodies()) {
-        const auto* vehicle = SceneObject(id).tryGet<Vehicle>();
-        if (!vehicle) continue;
-        if (vehicle->onFoot) return id;
-        if (!first.assigned()) first = id;
+    for (const Driven& driven : vehicles()) {
+        if (driven.vehicle->onFoot) return driven.id;
+        if (!first.assigned()) first = driven.id;
     }
     return first;
 }
@@ -64,9 +73,9 @@ void VehiclePackage::beforeStep(double seconds) {
     const ObjectId player = steered();
     const DriveAxes input = VehicleInput::current();
     report_ = {.body = player, .input = input};
-    for (ObjectId id : physics_.bodies()) {
+    for (const Driven& driven : vehicles()) {
+        const ObjectId id = driven.id;
         SceneObject object(id);
-        if (!object.has<Vehicle>()) continue;
         float mass = 0;
         const Handling handling = handlingOf(object, mass);
         physics_.setMass(id, mass);
@@ -97,6 +106,7 @@ void VehiclePackage::onFrameStart() {
 }
 
 void VehiclePackage::attached(ObjectId id, Component& component) {
+    if (dynamic_cast<Vehicle*>(&component)) vehiclesStale_ = true;
     if (dynamic_cast<ChaseCamera*>(&component)) cameras_.push_back(id);
     if (dynamic_cast<DriveControl*>(&component)) {
         controls_.push_back(id);
@@ -111,7 +121,14 @@ void VehiclePackage::removing(ObjectId id, Component& component) {
         follows_.erase(id.serial);
     }
     if (dynamic_cast<DriveControl*>(&component)) std::erase(controls_, id);
-    if (dynamic_cast<Vehicle*>(&component)) driving_.erase(id.serial);
+    if (dynamic_cast<Vehicle*>(&component)) {
+        driving_.erase(id.serial);
+        vehiclesStale_ = true;
+    }
+}
+
+bool VehiclePackage::controlsInReach() const {
+    return std::any_of(controls_.begin(), controls_.end(), [this](ObjectId id) { return engine_.ui().clickable(id); });
 }
 
 void VehiclePackage::showSchemeControls() {
