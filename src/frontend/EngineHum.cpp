@@ -52,7 +52,7 @@ void EngineHum::read(std::size_t, std::span<float> out) const {
         const float raw = 0.7f * (pulse - kPulseMean) + 0.3f * std::sin(kTau * 2 * p) + 0.12f * std::sin(kTau * 3 * p) + grit;
         // Harder work opens the sound up.
         smoothed_ += (raw - smoothed_) * (0.06f + 0.25f * loadNow_);
-        sample = std::clamp(smoothed_ * volumeNow_ * 1.8f, -1.0f, 1.0f);
+        sample = std::clamp(smoothed_ * volumeNow_, -1.0f, 1.0f);
     }
 }
 
