@@ -58,7 +58,7 @@ void BM_CollectFieldScene(benchmark::State& state) {
     FieldScene scene(static_cast<int>(state.range(0)));
     qb::SceneFrame frame;
     for (auto _ : state) {
-        qb::collectScene(scene.engine->world(), {}, frame);
+        qb::collectScene(scene.engine->world(), {}, 0, frame);
         benchmark::DoNotOptimize(frame.drawn());
     }
     state.counters["drawn"] = static_cast<double>(frame.drawn());
@@ -69,7 +69,7 @@ BENCHMARK(BM_CollectFieldScene)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrose
 void BM_BakeFieldScene(benchmark::State& state) {
     FieldScene scene(static_cast<int>(state.range(0)));
     qb::SceneFrame frame;
-    qb::collectScene(scene.engine->world(), {}, frame);
+    qb::collectScene(scene.engine->world(), {}, 0, frame);
     const qb::ShapeMeshes meshes = qb::allShapeMeshes();
     qb::BakedScene baked;
     for (auto _ : state) {

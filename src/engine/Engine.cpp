@@ -6,6 +6,7 @@
 
 #include "platform/ActiveFollower.h"
 #include "platform/AudioSource.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
@@ -210,6 +211,8 @@ void Engine::createBehaviours(ObjectId root) {
             if (auto* audio = dynamic_cast<AudioSource*>(component.get()); audio && audio->playOnCreate && !audio->playing()) {
                 audio->play();
             }
+            // A celebration or a tool's working effect plays each time it is shown.
+            if (auto* particles = dynamic_cast<ParticleSystem*>(component.get()); particles && particles->playOnCreate) particles->play();
         }
     });
     for (Behaviour* behaviour : fresh) {

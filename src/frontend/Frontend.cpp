@@ -9,9 +9,10 @@
 #include "frontend/GameWindow.h"
 #include "frontend/InputRouter.h"
 #include "frontend/Letterbox.h"
-#include "frontend/ParticleBursts.h"
+#include "frontend/ParticleEffects.h"
 #include "frontend/PngWriter.h"
 #include "frontend/SceneRenderer.h"
+#include "frontend/ShadowCasters.h"
 #include "frontend/ScreenNotice.h"
 #include "frontend/ShareChooser.h"
 #include "frontend/SoundPlayer.h"
@@ -53,7 +54,7 @@ private:
     bool ok_ = false;
 };
 
-// The engine queues sounds and bursts only while the window is there to play them.
+// The engine queues sounds and particle plays only while the window is there to play them.
 class ListeningToPlayback {
 public:
     explicit ListeningToPlayback(PlaybackQueue& queue) : queue_(queue) { queue_.setListening(true); }
@@ -89,8 +90,8 @@ private:
 class Frontend {
 public:
     Frontend(Engine& engine, const FrontendOptions& options)
-        : engine_(engine), options_(options), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_), audio_(mixer_),
-          ads_(engine.part<AdsStandIn>()), shares_(urls_, copyToDesktopClipboard) {
+        : engine_(engine), options_(options), shadows_(engine.world()), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_),
+          audio_(mixer_), ads_(engine.part<AdsStandIn>()), shares_(urls_, copyToDesktopClipboard) {
         engine.part<AdsStandIn>().setCloser(options.playerClosesAds ? AdsStandIn::Closer::Player : AdsStandIn::Closer::Sdk);
     }
 
@@ -169,7 +170,7 @@ private:
             cost.engine = watch.lap();
             sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
             cost.sounds = watch.lap();
-            bursts_.update(engine_.world(), engine_.playback(), engine_.now());
+            particles_.update(engine_.world(), engine_.playback(), engine_.now());
             urls_.poll(engine_.app().openedUrls);
             cost.effects = watch.lap();
             if (engine_.app().quitRequested) break;
@@ -257,10 +258,15 @@ private:
     // Without an active camera (paused, failed) the view keeps its last picture, dimmed, rather
     // than going black.
     bool collectPicture() {
-        collectScene(engine_.world(), view_, next_);
+        collectScene(engine_.world(), view_, engine_.realNow(), next_);
         if (!next_.camera && frame_.camera) return false;
         std::swap(next_, frame_);
-        bursts_.draw(engine_.world(), engine_.now(), frame_);
+        if (frame_.camera) {
+            shadows_.draw(engine_.realNow(), frame_.camera->position, view_.farPlane, frame_.quads);
+            const std::size_t shadows = frame_.quads.count();
+            particles_.draw(*frame_.camera, engine_.now(), frame_.quads);
+            frame_.particles = frame_.quads.count() - shadows;
+        }
         return true;
     }
 
@@ -272,8 +278,8 @@ private:
             std::fprintf(stderr, "quellbrook: screenshot: %s\n", error.c_str());
             return false;
         }
-        Log::info("Screenshot of frame {0} in {1} ({2} shapes drawn, {3} culled)", engine_.frame(),
-                  file.string(), frame_.drawn(), frame_.culled);
+        Log::info("Screenshot of frame {0} in {1} ({2} shapes drawn, {3} culled; {4} shadows, {5} particles)", engine_.frame(),
+                  file.string(), frame_.drawn(), frame_.culled, frame_.quads.count() - frame_.particles, frame_.particles);
         return true;
     }
 
@@ -287,7 +293,8 @@ private:
     SceneFrame frame_;   // the picture on show
     SceneFrame next_;
     int clockNotes_ = -1;
-    ParticleBursts bursts_;
+    ParticleEffects particles_;
+    ShadowCasters shadows_;
     std::unique_ptr<FontAtlas> font_;
     std::string fontProblem_;
     UiPainter painter_;
