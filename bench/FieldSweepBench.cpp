@@ -48,6 +48,7 @@ private:
 struct InProcessGame {
     qb::Driver& driver;
     nlohmann::json ok(const std::string& line) { return nlohmann::json::parse(driver.answer(line)); }
+    std::string okLine(const std::string& line) { return driver.answer(line); }
 };
 
 BareShape bareShape(const qb::GroundShape& shape, bool sensor) {

@@ -3,6 +3,8 @@
 # in ../share/quellbrook, so any prefix works. `cpack` in the build folder makes a .deb of it.
 set(QB_APP_ID com.quellbrook.tractorfarm)
 install(TARGETS quellbrook RUNTIME DESTINATION bin)
+# The window module, found from the binary at ../lib/quellbrook.
+install(TARGETS quellbrook_window LIBRARY DESTINATION lib/quellbrook)
 install(DIRECTORY data/ DESTINATION share/quellbrook PATTERN desktop EXCLUDE)
 install(FILES data/desktop/${QB_APP_ID}.desktop DESTINATION share/applications)
 install(FILES data/desktop/${QB_APP_ID}.metainfo.xml DESTINATION share/metainfo)
@@ -13,6 +15,8 @@ set(CPACK_PACKAGE_NAME quellbrook)
 set(CPACK_PACKAGE_VENDOR "Quellbrook developers")
 set(CPACK_PACKAGE_CONTACT "Quellbrook developers <games@quellbrook.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A small 3D tractor farming game")
+# The publisher's home page, as the game's settings and the AppStream metadata give it.
+set(CPACK_PACKAGE_HOMEPAGE_URL https://quellbrook.example/)
 set(CPACK_PACKAGE_DESCRIPTION "Sixty levels in four crop groups: field work, driving runs and animal round-ups, with a garage of five tractors.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

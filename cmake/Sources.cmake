@@ -57,17 +57,35 @@ target_link_libraries(qb_driver PUBLIC qb_engine qb_stand_in_controls)
 add_library(qb_autoplay STATIC ${QB_AUTOPLAY_SOURCES})
 target_link_libraries(qb_autoplay PUBLIC qb_engine qb_sdk)
 
-# The window front end: SDL2 and OpenGL, linked only into the game binary and the tests.
+# The window front end: SDL2 and OpenGL. The tests and benchmarks link it; the game binary loads
+# it as a module (quellbrook-window.so) only when a window opens, so that a headless run maps
+# none of the window's libraries. The module takes the engine from the binary, which exports it.
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED)
 find_package(Freetype REQUIRED)
 file(GLOB QB_FRONTEND_SOURCES CONFIGURE_DEPENDS src/frontend/*.cpp)
-add_library(qb_frontend STATIC ${QB_FRONTEND_SOURCES})
-target_link_libraries(qb_frontend PUBLIC qb_engine qb_sdk SDL2::SDL2 OpenGL::GL Freetype::Freetype)
+set(QB_WINDOW_LIBRARIES SDL2::SDL2 OpenGL::GL Freetype::Freetype)
+add_library(qb_frontend_objects OBJECT ${QB_FRONTEND_SOURCES} src/app/WindowRunner.cpp src/app/PacedWindow.cpp
+            src/app/WindowModuleEntry.cpp)
+set_target_properties(qb_frontend_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_libraries(qb_frontend_objects PRIVATE qb_engine qb_sdk qb_autoplay ${QB_WINDOW_LIBRARIES})
+add_library(qb_frontend STATIC $<TARGET_OBJECTS:qb_frontend_objects>)
+target_link_libraries(qb_frontend PUBLIC qb_engine qb_sdk qb_autoplay ${QB_WINDOW_LIBRARIES})
+
+add_library(quellbrook_window MODULE $<TARGET_OBJECTS:qb_frontend_objects>)
+set_target_properties(quellbrook_window PROPERTIES OUTPUT_NAME quellbrook-window PREFIX "")
+target_link_libraries(quellbrook_window PRIVATE ${QB_WINDOW_LIBRARIES})
 
 file(GLOB QB_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(REMOVE_ITEM QB_APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/app/WindowRunner.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/app/PacedWindow.cpp
+     ${CMAKE_CURRENT_SOURCE_DIR}/src/app/WindowModuleEntry.cpp)
 add_executable(quellbrook src/main.cpp ${QB_APP_SOURCES})
-target_link_libraries(quellbrook PRIVATE qb_game qb_driver qb_autoplay qb_frontend)
+target_link_libraries(quellbrook PRIVATE qb_game qb_driver qb_autoplay ${CMAKE_DL_LIBS})
+# The engine's archives whole, so that whatever of them the module uses is in the binary.
+target_link_options(quellbrook PRIVATE LINKER:--whole-archive $<TARGET_FILE:qb_engine> $<TARGET_FILE:qb_sdk>
+                    $<TARGET_FILE:qb_autoplay> LINKER:--no-whole-archive)
+set_target_properties(quellbrook PROPERTIES ENABLE_EXPORTS ON)
+add_dependencies(quellbrook quellbrook_window)
 
 
 if(QB_TESTS)
@@ -96,6 +114,7 @@ if(QB_TESTS)
   qb_layer_probe(GameCodeSeesNoDataFormat qb_game tests/layering/GameUsesTheDataFormat.cpp "nlohmann.* does not name a type")
   qb_layer_probe(DriverSeesOnlyTheStandInControls qb_driver tests/layering/DriverIncludesAStandIn.cpp
                  "sdk/ads/AdsStandIn.h: No such file or directory")
+  include(cmake/WebTests.cmake)
 endif()
 
 if(QB_BENCH)

@@ -1,5 +1,6 @@
 // The game binary's start: one game per player folder (a second one refused, in its window too),
-// and a file-size limit that fails writes instead of ending the game.
+// a file-size limit that fails writes instead of ending the game, and a headless game that loads
+// nothing of the window.
 #include "engine/PlayerFolderLock.h"
 #include "support/DriverProcess.h"
 #include "support/GameCommand.h"
@@ -16,6 +17,7 @@
 #include <string>
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -152,6 +154,20 @@ TEST(AppLaunch, TheWindowTellsASecondGameWhyItCannotStartUntilThePlayerPressesOk
     printed << std::ifstream(scratch.path() / "second.txt").rdbuf();
     EXPECT_THAT(printed.str(), HasSubstr("another Quellbrook is already running"));
     EXPECT_EQ(first.ok("prefs get coin_collect")["value"], 10000);
+}
+
+// The window is a module of its own, so a headless game maps none of its libraries (about 5 MB).
+TEST(AppLaunch, AHeadlessGameLoadsNothingOfTheWindow) {
+    TempDir userDir;
+    DriverProcess game(kData, userDir.path());
+    game.ok("start");
+    game.ok("frames 2");
+    std::stringstream maps;
+    maps << std::ifstream("/proc/" + std::to_string(game.pid()) + "/maps").rdbuf();
+    ASSERT_THAT(maps.str(), HasSubstr("libstdc++")) << "the game's own libraries are listed";
+    for (const char* library : {"quellbrook-window", "libSDL2", "libOpenGL", "libGL", "libfreetype", "libasound", "libX11"}) {
+        EXPECT_THAT(maps.str(), Not(HasSubstr(library))) << library;
+    }
 }
 
 TEST(AppLaunch, AKilledGameLeavesTheFolderFree) {

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -38,6 +39,39 @@ TEST(CommandLineTest, SplitsWordsAndKeepsQuotedSpaces) {
     for (std::string line : {R"(get "Barn)", R"(")", R"(say "a \")"}) {
         EXPECT_THROW(qb::CommandLine{line}, qb::DriverError) << line;
     }
+}
+
+// The exact text of answers: numbers to 4 decimals without "-0", texts escaped and bad UTF-8
+// replaced, members in the order written.
+TEST(AnswerTest, WritesTheTextEveryReaderOfAnswersSees) {
+    struct Row {
+        std::function<void(qb::Answer&)> fill;
+        std::string text;
+    };
+    const std::vector<Row> rows = {
+        {[](qb::Answer&) {}, R"({"ok":true})"},
+        {[](qb::Answer& a) { a.add("id", std::uint64_t{18446744073709551615u}).add("n", -7).add("on", false); },
+         R"({"ok":true,"id":18446744073709551615,"n":-7,"on":false})"},
+        {[](qb::Answer& a) { a.add("a", 1.23456789).add("b", -0.00001).add("c", 2.0f).add("d", -3.00005).add("e", 0.1f); },
+         R"({"ok":true,"a":1.2346,"b":0.0,"c":2.0,"d":-3.0001,"e":0.1})"},
+        {[](qb::Answer& a) { a.add("big", 1e20).add("huge", 12345678901234567.0).add("nan", std::nan("")).add("inf", -HUGE_VAL); },
+         R"({"ok":true,"big":1e+20,"huge":1.2345678901234568e+16,"nan":null,"inf":null})"},
+        {[](qb::Answer& a) { a.add("t", std::string("say \"hi\"\\\t\x01")).add("u", "caf\xc3\xa9").add("bad", "a\xff" "b"); },
+         "{\"ok\":true,\"t\":\"say \\\"hi\\\"\\\\\\t\\u0001\",\"u\":\"caf\xc3\xa9\",\"bad\":\"a\xef\xbf\xbd" "b\"}"},
+        {[](qb::Answer& a) {
+             a.key("list").openList().value(1).openObject().add("x", "y").closeObject().openList().closeList().null().closeList();
+             a.list("names", std::vector<std::string>{"a", "b"}).key("none").openObject().closeObject();
+         },
+         R"({"ok":true,"list":[1,{"x":"y"},[],null],"names":["a","b"],"none":{}})"},
+        {[](qb::Answer& a) { a.key("value").value(json::parse(R"({"z":[0.123456,-0.0],"a":{"b":null,"c":"\u00e9"}})")); },
+         "{\"ok\":true,\"value\":{\"a\":{\"b\":null,\"c\":\"\xc3\xa9\"},\"z\":[0.1235,0.0]}}"},
+    };
+    for (const Row& row : rows) {
+        qb::Answer answer;
+        row.fill(answer);
+        EXPECT_EQ(std::move(answer).finish(), row.text);
+    }
+    EXPECT_EQ(qb::Answer::refusal("no \"Barn\" \xc3"), "{\"ok\":false,\"error\":\"no \\\"Barn\\\" \xef\xbf\xbd\"}");
 }
 
 TEST_F(DriverFarmTest, RejectedLinesAnswerWhyAndLeaveTheGameAsItWas) {
@@ -157,10 +191,10 @@ TEST_F(DriverFarmTest, StandInCommandsAnswerEmptyUntilTheirModulesReplaceThem) {
 
     driver->commands().add("ads fire", "ads fire FORMAT EVENT [ARGS]", [](const qb::CommandArgs& args, qb::Answer& answer) {
         args.expectCount(2, 3);
-        answer["fired"] = args.word(0) + "." + args.word(1);
+        answer.add("fired", args.word(0) + "." + args.word(1));
     });
     driver->commands().add("analytics", "analytics", [](const qb::CommandArgs&, qb::Answer& answer) {
-        answer["events"] = {"app_open"};
+        answer.key("events").openList().value("app_open").closeList();
     });
     EXPECT_EQ(ok("ads fire banner loaded top"), json::parse(R"({"ok":true,"fired":"banner.loaded"})"));
     EXPECT_EQ(refused("ads fire banner"), "usage: ads fire FORMAT EVENT [ARGS]");

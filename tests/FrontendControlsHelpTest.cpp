@@ -1,4 +1,4 @@
-// The controls overlay: what opens it and what closes it.
+// The controls overlay: what opens it and what closes it, and where its button shows.
 #include "frontend/ControlsHelp.h"
 #include "frontend/PixelTypeface.h"
 #include "frontend/UiPainter.h"
@@ -13,6 +13,7 @@ namespace {
 
 TEST(ControlsHelp, F1OrTheButtonOpenItAndAnyKeyOrClickClosesIt) {
     ControlsHelp help;
+    help.offer(true);
     EXPECT_FALSE(help.press(ControlsHelp::Key::Other)) << "other keys go on to the game while it is closed";
     EXPECT_FALSE(help.shown());
     EXPECT_TRUE(help.press(ControlsHelp::Key::Help));
@@ -33,14 +34,41 @@ TEST(ControlsHelp, F1OrTheButtonOpenItAndAnyKeyOrClickClosesIt) {
     EXPECT_FALSE(help.shown());
 }
 
+// Where the button is not offered (no driving controls on show, or something over them) it is
+// neither drawn nor clicked, and a click on its place is the game's; F1 still opens the card.
+TEST(ControlsHelp, TheButtonIsOnlyThereWhileOffered) {
+    qb::PixelTypeface face;
+    ControlsHelp help;
+    const qb::Vec2 onButton = ControlsHelp::kButton.center();
+    EXPECT_FALSE(help.offered()) << "not before the window says so";
+    EXPECT_FALSE(help.down(onButton));
+    EXPECT_FALSE(help.up(onButton));
+    EXPECT_FALSE(help.shown());
+    qb::UiCanvas nothing;
+    qb::paintControlsHelp(nothing, face, help, qb::ControlScheme::Buttons);
+    EXPECT_TRUE(nothing.vertices().empty());
+
+    EXPECT_TRUE(help.press(ControlsHelp::Key::Help));
+    qb::UiCanvas card;
+    qb::paintControlsHelp(card, face, help, qb::ControlScheme::Buttons);
+    EXPECT_FALSE(card.vertices().empty()) << "F1 opens it anywhere";
+    EXPECT_TRUE(help.down(onButton)) << "and a click anywhere closes it";
+    EXPECT_TRUE(help.up(onButton));
+    EXPECT_FALSE(help.shown());
+}
+
 // Each scheme's card says its own name and what it shows on screen; the button stays the same.
 TEST(ControlsHelp, TheCardFollowsTheSchemeChosenNow) {
     qb::PixelTypeface face;
     std::vector<std::size_t> cards, buttons;
+    ControlsHelp closed, open;
+    closed.offer(true);
+    open.offer(true);
+    open.press(ControlsHelp::Key::Help);
     for (auto scheme : {qb::ControlScheme::Buttons, qb::ControlScheme::SteeringWheel, qb::ControlScheme::Tilt}) {
         qb::UiCanvas button, card;
-        qb::paintControlsHelp(button, face, false, scheme);
-        qb::paintControlsHelp(card, face, true, scheme);
+        qb::paintControlsHelp(button, face, closed, scheme);
+        qb::paintControlsHelp(card, face, open, scheme);
         buttons.push_back(button.vertices().size());
         cards.push_back(card.vertices().size());
     }

@@ -1,8 +1,9 @@
 // Every panel of the menu and of a level, laid out in the game's font as the window draws it:
-// no text may be squeezed below most of its size or run off the canvas, and no icon may cover a
-// text it does not hide on purpose.
+// no text may be squeezed below most of its size or run off the canvas, no icon may cover a
+// text it does not hide on purpose, and neither may lie where a top test banner goes.
 #include "support/MenuFixture.h"
 
+#include "frontend/AdScreens.h"
 #include "frontend/ElementLayout.h"
 #include "frontend/GameFont.h"
 
@@ -30,6 +31,15 @@ bool covers(const qb::CanvasRect& outer, const qb::CanvasRect& inner) {
            outer.y + outer.height + kSlack >= inner.y + inner.height;
 }
 
+// The small test banners at the top corners, over the garage and every level: a top corner is no
+// place for a text or an icon on any screen.
+struct Banner {
+    const char* name;
+    qb::CanvasRect rect;
+};
+const Banner kTopBanners[]{{"top-left", qb::AdScreens::bannerRect(qb::Ads::AdPosition::TopLeft, qb::Ads::kStandardBanner)},
+                           {"top-right", qb::AdScreens::bannerRect(qb::Ads::AdPosition::TopRight, qb::Ads::kStandardBanner)}};
+
 bool opaque(const qb::ElementLayout& e) {
     return e.image && e.image->shape != qb::Image::Shape::Icon && e.image->color.a > 0.8f;
 }
@@ -50,6 +60,9 @@ protected:
         auto name = [&](const qb::ElementLayout& e) { return state + ": '" + engine->world().get(e.id).name + "'"; };
         for (std::size_t i = 0; i < laid.size(); ++i) {
             const auto& e = laid[i];
+            for (const Banner& banner : kTopBanners) {
+                if (e.icon && overlap(banner.rect, *e.icon)) out.push_back(name(e) + "'s icon lies under the test banner at the " + banner.name);
+            }
             if (!e.textArea || e.block.lines.empty()) continue;
             checkedTexts.insert(state.substr(0, state.find('/')) + ":" + engine->world().get(e.id).name);
             if (e.block.size < kLeastShare * e.text->size) {
@@ -58,6 +71,9 @@ protected:
             const auto& b = e.block.bounds;
             if (b.x < 0 || b.y < 0 || b.x + b.width > qb::kCanvasSize.x || b.y + b.height > qb::kCanvasSize.y) {
                 out.push_back(name(e) + " runs off the canvas");
+            }
+            for (const Banner& banner : kTopBanners) {
+                if (overlap(banner.rect, b)) out.push_back(name(e) + " lies under the test banner at the " + banner.name);
             }
             for (std::size_t j = 0; j < laid.size(); ++j) {
                 const auto& other = laid[j];
@@ -164,6 +180,12 @@ TEST_F(LayoutCheck, FindsSqueezedTextsTextsOffTheCanvasAndIconsOverTexts) {
          {{{"name", "Digits"}, {"components", {{"rect", at(100, 100, 300, 80)}, {"text", {{"text", "5500"}, {"size", 48}}}}}},
           {{"name", "Coin"}, {"components", {{"rect", at(200, 100, 80, 80)}, {"image", {{"shape", "icon"}, {"icon", "coin"}}}}}}},
          "under the icon of 'Coin'"},
+        {"a balance in the top corner the test banner takes",
+         {{{"name", "Balance"}, {"components", {{"rect", at(1600, 20, 300, 80)}, {"text", {{"text", "400"}, {"size", 52}}}}}}},
+         "lies under the test banner at the top-right"},
+        {"a pause button in the other corner",
+         {{{"name", "Pause"}, {"components", {{"rect", at(30, 30, 130, 130)}, {"image", {{"shape", "icon"}, {"icon", "pause"}}}}}}},
+         "icon lies under the test banner at the top-left"},
         {"a lock covering its card",
          {{{"name", "Card"}, {"components", {{"rect", at(100, 100, 380, 460)}, {"image", {{"icon", "wheat"}}}, {"text", {{"text", "Wheat"}, {"size", 44}}}}},
            {"children", {{{"name", "Lock"}, {"components", {{"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},

@@ -3,11 +3,14 @@
 #include "support/EngineFixture.h"
 
 #include "frontend/Mixer.h"
+#include "frontend/RecipeSound.h"
 #include "frontend/SoundPlayer.h"
+#include "frontend/SynthScore.h"
 
 #include "platform/AudioSource.h"
 #include "platform/SceneObject.h"
 
+#include <algorithm>
 #include <limits>
 
 using qb::Json;
@@ -16,7 +19,21 @@ using qb::SoundKey;
 
 namespace {
 
-qb::Samples constant(float value, std::size_t count) { return std::make_shared<const std::vector<float>>(count, value); }
+// A sound of samples given in full.
+class Held final : public qb::Sound {
+public:
+    explicit Held(std::vector<float> samples) : samples_(std::move(samples)) {}
+    std::size_t length() const override { return samples_.size(); }
+    void read(std::size_t position, std::span<float> out) const override {
+        std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(position), out.size(), out.begin());
+    }
+
+private:
+    std::vector<float> samples_;
+};
+
+qb::SoundPtr held(std::vector<float> samples) { return std::make_shared<Held>(std::move(samples)); }
+qb::SoundPtr constant(float value, std::size_t count) { return held(std::vector<float>(count, value)); }
 
 std::vector<float> mixed(Mixer& mixer, int frames, int channels = 2) {
     std::vector<float> out(static_cast<std::size_t>(frames * channels), 99.0f);
@@ -38,7 +55,7 @@ TEST(SoundMixer, VoicesAddUpAtTheirSourcesVolumeOnEveryChannel) {
 TEST(SoundMixer, OneShotsEndLoopsWrapAndPausingHoldsThePlace) {
     Mixer mixer;
     mixer.play({1, 0}, constant(0.5f, 3), 1, false);
-    mixer.play({2, 0}, std::make_shared<const std::vector<float>>(std::vector<float>{0.1f, 0.2f}), 1, true);
+    mixer.play({2, 0}, held({0.1f, 0.2f}), 1, true);
     auto out = mixed(mixer, 5, 1);
     const float m = 0.8f;
     EXPECT_FLOAT_EQ(out[0], (0.5f + 0.1f) * m);
@@ -82,6 +99,28 @@ TEST(SoundMixer, BadVolumesAndFullVoiceListsStayHarmless) {
     std::vector<float> out(8, 0);
     full.mix(out.data(), 4, 2);
     for (float s : out) EXPECT_LE(s, 1.0f) << "the sum is kept in range";
+}
+
+// A loop read through the mixer in blocks of any size gives the sound's own samples in order,
+// straight across its seam: none dropped, none doubled, nothing added.
+TEST(SoundMixer, ALoopComesRoundSampleForSampleInBlocksOfAnySize) {
+    const qb::SoundPtr tune = std::make_shared<qb::RecipeSound>(qb::buildRecipe("tool_work"), 8000);
+    const std::size_t length = tune->length();
+    std::vector<float> own(length);
+    tune->read(0, own);
+    for (int block : {1, 7, 256, 1000, 4096}) {
+        SCOPED_TRACE(block);
+        Mixer mixer;
+        mixer.play({1, 0}, tune, 1, true);
+        std::vector<float> heard;
+        while (heard.size() < length + 2000) {
+            auto out = mixed(mixer, block, 1);
+            heard.insert(heard.end(), out.begin(), out.end());
+        }
+        for (std::size_t i = 0; i < length + 2000; ++i) {
+            ASSERT_FLOAT_EQ(heard[i], std::clamp(own[i % length] * 0.8f, -1.0f, 1.0f)) << "sample " << i;
+        }
+    }
 }
 
 class SoundPlayerScene : public EngineFixture {
@@ -172,6 +211,33 @@ TEST_F(SoundPlayerScene, AClipWithNoSoundOfItsOwnBlipsAndIsReportedOnce) {
     EXPECT_EQ(mixer.voicesOf(key(effects)), 2u);
     auto lines = engine->log().lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.find("'mystery'") != std::string::npos; }), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundPlayerScene, TheEffectsSwitchSilencesEffectsAndLeavesTheMusic) {
+    player.setEffectsLevel(0);
+    source(music).play();
+    source(effects).play();
+    update();
+    ASSERT_EQ(mixer.voicesOf(key(effects)), 1u);
+    std::vector<float> out(200);
+    mixer.stop(key(music));
+    mixer.mix(out.data(), 200, 1);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0; })) << "the click is silent";
+
+    source(music).play();
+    update();
+    mixer.mix(out.data(), 200, 1);
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](float s) { return s != 0; })) << "the music plays on";
+    mixer.stop(key(music));
+    player.setEffectsLevel(1);
+    source(effects).play();
+    update();
+    mixer.mix(out.data(), 200, 1);
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](float s) { return s != 0; })) << "switched on again, clicks sound";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Sounds made in code: which sound each clip name plays, and that every sound renders clean.
 #include "support/SceneDataStrings.h"
 
+#include "frontend/RecipeSound.h"
 #include "frontend/SynthRecipe.h"
 
 #include <gtest/gtest.h>
@@ -73,4 +74,40 @@ TEST(SynthRender, ToneStartsAndLengthsPlaceTheSoundInTime) {
     EXPECT_TRUE(qb::renderRecipe({"none", {}, 0}, kRate).empty());
 }
 
+// Read in blocks, as the mixer reads it, a sound is the same as made whole, wherever the blocks
+// fall: across tone edges, across the seam of a loop.
+TEST(SynthRender, BlocksOfAnySizeReadTheSameSamples) {
+    for (std::string_view name : {"tool_work", "complete", "gameplay_theme"}) {
+        const qb::RecipeSound sound(qb::buildRecipe(name), 8000);
+        std::vector<float> whole(sound.length());
+        sound.read(0, whole);
+        for (std::size_t block : {1u, 97u, 1024u}) {
+            std::vector<float> pieces(sound.length());
+            for (std::size_t at = 0; at < pieces.size(); at += block) {
+                sound.read(at, std::span(pieces).subspan(at, std::min(block, pieces.size() - at)));
+            }
+            EXPECT_EQ(pieces, whole) << name << " in blocks of " << block;
+        }
+    }
+}
+
+// The tunes go on for over a minute before they come round, and never fall silent: the old
+// loop had a fifth of a second of nothing at its end.
+TEST(SynthRender, TheTunesLastOverAMinuteWithNoHole) {
+    for (std::string_view name : {"menu_music", "gameplay_theme"}) {
+        const qb::SynthRecipe recipe = qb::buildRecipe(name);
+        EXPECT_TRUE(recipe.music && recipe.loops) << name;
+        EXPECT_GE(recipe.length, 60) << name;
+        const std::vector<float> samples = qb::renderRecipe(recipe, kRate);
+        // The longest stretch, seam included, where the tune stays near silence.
+        std::size_t quiet = 0, longest = 0;
+        for (std::size_t i = 0; i < samples.size() * 2; ++i) {
+            quiet = std::fabs(samples[i % samples.size()]) < 0.01f ? quiet + 1 : 0;
+            longest = std::max(longest, quiet);
+        }
+        EXPECT_LT(longest, static_cast<std::size_t>(kRate / 50)) << name << " has a hole of " << longest << " samples";
+    }
+}
+
 } // namespace
+

@@ -175,6 +175,40 @@ TEST_F(VehiclePackageTest, TheFarmerOnFootIsSteeredFirstAndTurnsOnTheSpot) {
     EXPECT_EQ(at("Rover").position(), rover) << "the tractor waits while the farmer walks";
 }
 
+TEST_F(VehiclePackageTest, AVehicleThatComesOrGoesAtRunTimeChangesWhoIsSteeredAtOnce) {
+    qb::SceneObject fence = at("Fence");
+    fence.add<qb::RigidBody>();
+    EXPECT_EQ(vehicles->steered(), at("Rover").id()) << "a body without a vehicle is not steered";
+    fence.add<qb::Vehicle>().onFoot = true;
+    EXPECT_EQ(vehicles->steered(), fence.id());
+    fence.destroy();
+    engine->runFrame(kSixty);
+    EXPECT_EQ(vehicles->steered(), at("Rover").id());
+}
+
+// What the window's sounds are told each step: who is steered, how fast, on what input.
+TEST_F(VehiclePackageTest, ItReportsWhatThePlayerDrivesHowFastAndWhetherItIsHeld) {
+    drive({.throttle = 1}, 4);
+    qb::DriveReport report = vehicles->report();
+    EXPECT_EQ(report.body, at("Rover").id());
+    EXPECT_NEAR(report.speed, 10, 0.1);
+    EXPECT_EQ(report.topSpeed, 10);
+    EXPECT_EQ(report.input, (qb::DriveAxes{.throttle = 1}));
+    EXPECT_FALSE(report.onFoot || report.held);
+
+    at("Rover").get<qb::RigidBody>().isKinematic = true;
+    drive({.throttle = 1}, 0.1);
+    EXPECT_TRUE(vehicles->report().held);
+    EXPECT_EQ(vehicles->report().speed, 0);
+
+    at("Walker").setActive(true);
+    drive({.throttle = 1}, 1);
+    report = vehicles->report();
+    EXPECT_EQ(report.body, at("Walker").id());
+    EXPECT_TRUE(report.onFoot);
+    EXPECT_NEAR(report.speed, 3, 0.01);
+}
+
 TEST_F(VehiclePackageTest, ASolidStopsItAndItStaysStoppedPushingAgainstIt) {
     drive({.throttle = 1}, 10);
     const float front = at("Rover").position().z + 2;

@@ -1,7 +1,10 @@
-// The vehicle package's components as scene data gives them, and the values it refuses.
+// The vehicle package's components as scene data gives them, the values it refuses, and whether
+// its on-screen controls are on show.
 #include "support/EngineFixture.h"
 
 #include "engine/SceneLibrary.h"
+
+#include "sdk/vehicle/VehiclePackage.h"
 
 #include "platform/Vehicle.h"
 
@@ -72,6 +75,34 @@ TEST_F(VehicleTest, NegativeOrMistypedValuesAreRefusedWithTheirPlace) {
         }
         EXPECT_EQ(engine->world().count(), before);
     }
+}
+
+// The window offers its controls help while this holds: a control on show (by its own switch
+// and its panel's) that no panel covers.
+TEST_F(VehicleTest, TheControlsAreInReachWhileOneIsShownAndUncovered) {
+    auto& vehicles = engine->part<qb::VehiclePackage>();
+    EXPECT_FALSE(vehicles.controlsInReach()) << "no controls yet";
+    auto rect = [](float x) { return Json{{"offset", {x, 0}}, {"size", {200, 200}}}; };
+    const auto roots = loadJson({{"objects", {
+        {{"name", "Controls"}, {"components", {{"rect", Json::object()}}}, {"children", {
+            {{"name", "Gas"}, {"components", {{"rect", rect(400)}, {"button", Json::object()}, {"drivecontrol", {{"role", "gas"}}}}}},
+            {{"name", "Walk"}, {"components", {{"rect", rect(-400)}, {"button", Json::object()},
+                                               {"drivecontrol", {{"role", "gas"}, {"anyScheme", true}}}}}}}}},
+        {{"name", "Pause panel"}, {"active", false}, {"components", {{"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}, {"order", 2}, {"blocking", true}}}}}}}}});
+    qb::SceneObject controls(roots[0]), pause(roots[1]);
+    EXPECT_TRUE(vehicles.controlsInReach());
+    controls.child(0).setActive(false);
+    EXPECT_TRUE(vehicles.controlsInReach()) << "one is still there";
+    pause.setActive(true);
+    EXPECT_FALSE(vehicles.controlsInReach()) << "under a panel";
+    pause.setActive(false);
+    controls.setActive(false);
+    EXPECT_FALSE(vehicles.controlsInReach()) << "their panel hides them all";
+    controls.setActive(true);
+    EXPECT_TRUE(vehicles.controlsInReach());
+    controls.destroy();
+    engine->runFrame(1.0 / 60);
+    EXPECT_FALSE(vehicles.controlsInReach()) << "gone with their panel";
 }
 
 } // namespace

@@ -5,7 +5,8 @@ packages=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev lib
           libbenchmark-dev libsdl2-dev libbox2d-dev libgl-dev
           libfreetype-dev fonts-comfortaa   # the window's text: a rounded font, rasterised at the size it is shown
           xvfb xdotool imagemagick    # the window tests: a virtual display, real keys and clicks, pictures
-          dpkg-dev desktop-file-utils appstream)   # the install test: the .deb's dependencies, the desktop files' checks
+          dpkg-dev desktop-file-utils appstream   # the install test: the .deb's dependencies, the desktop files' checks
+          chromium nodejs)   # the browser tests: headless Chromium driven from node
 # The libFuzzer targets (tools/fuzz.sh) need clang and its fuzzer runtime.
 if [ "${QB_FUZZ:-OFF}" = "ON" ]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()

@@ -109,16 +109,16 @@ void addAdsCommands(DriverCommands& commands) {
     adsControls().setMode(AdsControls::Mode::Manual);
     commands.add("ads", "ads | ads fire FORMAT EVENT [ARGS] | ads mode auto|manual", [](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
-        Answer calls = Answer::array();
-        for (const AdCall& call : adsControls().takeNewCalls()) calls.push_back(call.entry);
-        answer["calls"] = std::move(calls);
+        answer.key("calls").openList();
+        for (const AdCall& call : adsControls().takeNewCalls()) answer.value(call.entry);
+        answer.closeList();
     });
     commands.add("ads fire", "ads fire FORMAT EVENT [ARGS]", fire);
     commands.add("ads screen", "ads screen", [](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
-        Answer shown = Answer::array();
-        for (const OnScreenAd& ad : adsControls().onScreen()) shown.push_back(screenName(ad));
-        answer["screen"] = std::move(shown);
+        answer.key("screen").openList();
+        for (const OnScreenAd& ad : adsControls().onScreen()) answer.value(screenName(ad));
+        answer.closeList();
     });
     commands.add("ads mode", "ads mode auto|manual", [](const CommandArgs& args, Answer&) {
         args.expectCount(1);

@@ -28,8 +28,7 @@ void addAppCommands(DriverCommands& commands, Engine& engine) {
     commands.add("prefs", kPrefsUsage, [](const CommandArgs& args, Answer&) { args.failUsage(); });
     commands.add("prefs get", "prefs get KEY", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(1);
-        answer["value"] = engine.prefs().getInt(prefKey(args));
-        answer["exists"] = engine.prefs().hasKey(prefKey(args));
+        answer.add("value", engine.prefs().getInt(prefKey(args))).add("exists", engine.prefs().hasKey(prefKey(args)));
     });
     commands.add("prefs set", "prefs set KEY N", [&](const CommandArgs& args, Answer&) {
         args.expectCount(2);
@@ -41,7 +40,7 @@ void addAppCommands(DriverCommands& commands, Engine& engine) {
     });
     commands.add("prefs keys", "prefs keys", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
-        answer["keys"] = engine.prefs().keys();
+        answer.list("keys", engine.prefs().keys());
     });
     commands.add("net", "net on|off", [&](const CommandArgs& args, Answer&) {
         args.expectCount(1);
@@ -53,15 +52,15 @@ void addAppCommands(DriverCommands& commands, Engine& engine) {
     });
     commands.add("log", "log", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
-        Answer lines = Answer::array();
+        answer.key("lines").openList();
         for (const LogLine& line : engine.log().takeNew()) {
-            lines.push_back({{"level", line.level == LogLevel::Error ? "error" : "info"}, {"text", line.text}});
+            answer.openObject().add("level", line.level == LogLevel::Error ? "error" : "info").add("text", line.text).closeObject();
         }
-        answer["lines"] = std::move(lines);
+        answer.closeList();
     });
     commands.add("urls", "urls", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
-        answer["urls"] = engine.app().openedUrls;
+        answer.list("urls", engine.app().openedUrls);
     });
 }
 

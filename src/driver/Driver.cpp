@@ -14,33 +14,9 @@
 
 #include "sdk/StandInControls.h"
 
-#include <cmath>
 #include <istream>
 
 namespace qb {
-namespace {
-
-// Four decimals: enough for positions and fills, and stable across float noise in tests.
-void roundNumbers(Answer& value) {
-    if (value.is_number_float()) {
-        double number = value.get<double>();
-        if (std::isfinite(number) && std::abs(number) < 1e15) {
-            number = std::round(number * 1e4) / 1e4;
-            value = number == 0 ? 0.0 : number;   // no "-0.0"
-        }
-    } else if (value.is_structured()) {
-        for (auto& entry : value) roundNumbers(entry);
-    }
-}
-
-Answer failure(const std::string& message) {
-    Answer answer;
-    answer["ok"] = false;
-    answer["error"] = message;
-    return answer;
-}
-
-} // namespace
 
 Driver::Driver(Engine& engine, DriverOptions options)
     : engine_(engine), stepper_(engine, options.maxFramesPerCommand) {
@@ -55,24 +31,18 @@ Driver::Driver(Engine& engine, DriverOptions options)
     });
 }
 
-std::string Driver::refusal(const std::string& message) { return failure(message).dump(); }
-
 std::string Driver::answer(std::string_view line) {
-    if (line.size() > kMaxLineBytes) return refusal("a line is at most 1 MiB");
-    Answer answer;
+    if (line.size() > kMaxLineBytes) return Answer::refusal("a line is at most 1 MiB");
     try {
-        answer = dispatch(line);
+        return dispatch(line);
     } catch (const std::exception& e) {
-        answer = failure(e.what());
+        return Answer::refusal(e.what());
     } catch (...) {
-        answer = failure("unexpected failure");
+        return Answer::refusal("unexpected failure");
     }
-    roundNumbers(answer);
-    // Names and texts come from the input and the scene data; bad UTF-8 must not stop the answer.
-    return answer.dump(-1, ' ', false, Answer::error_handler_t::replace);
 }
 
-Answer Driver::dispatch(std::string_view line) {
+std::string Driver::dispatch(std::string_view line) {
     CommandLine parsed(line);
     const auto& words = parsed.words();
     if (words.empty()) throw DriverError("empty command");
@@ -83,7 +53,6 @@ Answer Driver::dispatch(std::string_view line) {
     const DriverCommands::Command command = *row;
     CommandArgs args(command.usage, std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(nameWords), words.end()));
     Answer answer;
-    answer["ok"] = true;
     // Errors the engine logs while the command runs (a failing call, a bad binding) ride along.
     LogMark mark(engine_.log());
     command.handler(args, answer);
@@ -91,8 +60,8 @@ Answer Driver::dispatch(std::string_view line) {
     // command set going is finished first, so its lines ride with this answer on any machine.
     engine_.prefs().waitIdle();
     analyticsControls().settleChecks();
-    if (auto failed = mark.errors()) answer["failed"] = *failed;
-    return answer;
+    if (auto failed = mark.errors()) answer.add("failed", *failed);
+    return std::move(answer).finish();
 }
 
 // A line longer than the limit is read to its end but not kept, and refused.
@@ -107,7 +76,7 @@ void Driver::run(std::istream& in, const AnswerSink& out) {
             if (line.size() < kMaxLineBytes) line.push_back(static_cast<char>(c));
             else tooLong = true;
         }
-        out(tooLong ? refusal("a line is at most 1 MiB") : answer(line));
+        out(tooLong ? Answer::refusal("a line is at most 1 MiB") : answer(line));
     }
 }
 

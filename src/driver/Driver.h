@@ -38,8 +38,7 @@ public:
     void run(std::istream& in, const AnswerSink& out);
 
 private:
-    Answer dispatch(std::string_view line);
-    static std::string refusal(const std::string& message);
+    std::string dispatch(std::string_view line);
 
     Engine& engine_;
     FrameStepper stepper_;

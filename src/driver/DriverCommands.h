@@ -2,9 +2,8 @@
 // The driver's command table. Every command, built in or not, is a row here: the dispatcher
 // only looks rows up. A module that brings commands (the SDK stand-ins, say) registers them
 // when the driver starts, and a row added under a taken name replaces the old one.
+#include "driver/Answer.h"
 #include "driver/CommandArgs.h"
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
@@ -12,9 +11,6 @@
 #include <vector>
 
 namespace qb {
-
-// One answer line; starts as {"ok":true}. Keys keep the order they were added in.
-using Answer = nlohmann::ordered_json;
 
 // Reads its arguments and fills the answer; throws DriverError for bad input, before changing
 // anything.

@@ -24,23 +24,23 @@ void addObjectCommands(DriverCommands& commands, Engine& engine) {
     commands.add("get", "get REF", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(1);
         Lookup lookup(engine);
-        answer.update(lookup.report.object(lookup.refs.resolve(args.word(0))));
+        lookup.report.object(lookup.refs.resolve(args.word(0)), answer);
     });
     commands.add("field", "field CLASS.FIELD", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(1);
         Lookup lookup(engine);
-        answer["value"] = lookup.report.value(lookup.refs.fieldValue(args.word(0)));
+        lookup.report.value(lookup.refs.fieldValue(args.word(0)), answer.key("value"));
     });
     commands.add("find", "find TAG", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(1);
         World& world = engine.world();
-        Answer ids = Answer::array();
+        answer.key("ids").openList();
         for (ObjectId root : world.roots()) {
             world.walk(root, [&](ObjectId id) {
-                if (world.get(id).tag == args.word(0) && world.activeInHierarchy(id)) ids.push_back(id.serial);
+                if (world.get(id).tag == args.word(0) && world.activeInHierarchy(id)) answer.value(id.serial);
             });
         }
-        answer["ids"] = std::move(ids);
+        answer.closeList();
     });
     commands.add("move", "move REF X Y Z [YAW]", [&](const CommandArgs& args, Answer&) {
         args.expectCount(4, 5);
@@ -58,7 +58,7 @@ void addObjectCommands(DriverCommands& commands, Engine& engine) {
         Lookup lookup(engine);
         SceneObject a = lookup.refs.resolve(args.word(1));
         SceneObject b = lookup.refs.resolve(args.word(2));
-        answer["delivered"] = engine.deliverTrigger(kind, a.id(), b.id());
+        answer.add("delivered", engine.deliverTrigger(kind, a.id(), b.id()));
     });
 }
 

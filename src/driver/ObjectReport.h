@@ -1,9 +1,9 @@
 #pragma once
 // What `get` answers for an object, and field values with their object references expanded
 // into such answers.
-#include "engine/FieldJson.h"
-#include "driver/DriverCommands.h"
+#include "driver/Answer.h"
 
+#include "engine/FieldJson.h"
 #include "platform/SceneObject.h"
 
 namespace qb {
@@ -14,10 +14,11 @@ class ObjectReport {
 public:
     explicit ObjectReport(const World& world) : world_(world) {}
 
-    Answer object(SceneObject object) const;
+    // The object's members, into the object `out` is writing.
+    void object(SceneObject object, Answer& out) const;
     // A codec's value with every {"$object": id} replaced by that object's report (null when it
     // is gone), inside lists too.
-    Answer value(const Json& value) const;
+    void value(const Json& value, Answer& out) const;
 
 private:
     const World& world_;

@@ -39,32 +39,31 @@ void addSceneCommands(DriverCommands& commands, Engine& engine, FrameStepper& st
     });
     commands.add("scene", "scene", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
-        answer["scene"] = engine.currentScene().empty() ? Answer(nullptr) : Answer(engine.currentScene());
-        answer["loading"] = engine.loading();
+        answer.key("scene");
+        if (engine.currentScene().empty()) answer.null();
+        else answer.value(engine.currentScene());
+        answer.add("loading", engine.loading());
     });
     commands.add("frames", "frames N", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(1);
         auto frames = static_cast<std::uint64_t>(args.integer(0, 0, static_cast<std::int64_t>(stepper.maxFrames())));
         stepper.run(frames);
-        answer["frames"] = frames;
+        answer.add("frames", frames);
     });
     commands.add("run", "run SECONDS", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(1);
         auto frames = stepper.framesFor(args.number(0));
         stepper.run(frames);
-        answer["frames"] = frames;
+        answer.add("frames", frames);
     });
     commands.add("step", "step SECONDS", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(1);
         stepper.setStep(args.number(0));
-        answer["step"] = stepper.step();
+        answer.add("step", stepper.step());
     });
     commands.add("time", "time", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
-        answer["timeScale"] = engine.timeScale();
-        answer["time"] = engine.now();
-        answer["realTime"] = engine.realNow();
-        answer["frame"] = engine.frame();
+        answer.add("timeScale", engine.timeScale()).add("time", engine.now()).add("realTime", engine.realNow()).add("frame", engine.frame());
     });
 }
 

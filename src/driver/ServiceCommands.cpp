@@ -9,23 +9,24 @@ namespace {
 
 void answerAnalytics(const CommandArgs& args, Answer& answer) {
     args.expectCount(0);
-    Answer names = Answer::array();
-    for (const AnalyticsEvent& event : analyticsControls().events()) names.push_back(event.name);
-    answer["events"] = std::move(names);
+    answer.key("events").openList();
+    for (const AnalyticsEvent& event : analyticsControls().events()) answer.value(event.name);
+    answer.closeList();
 }
 
 void answerShares(const CommandArgs& args, Answer& answer) {
     args.expectCount(0);
-    Answer shares = Answer::array();
+    answer.key("shares").openList();
     for (const StartedIntent& intent : androidControls().started()) {
-        Answer extras = Answer::object();
-        for (const auto& [key, value] : intent.extras) extras[key] = value;
-        shares.push_back({{"action", intent.action},
-                          {"type", intent.type},
-                          {"extras", std::move(extras)},
-                          {"chooser", intent.chooserTitle ? Answer(*intent.chooserTitle) : Answer(nullptr)}});
+        answer.openObject().add("action", intent.action).add("type", intent.type);
+        answer.key("extras").openObject();
+        for (const auto& [key, value] : intent.extras) answer.add(key, value);
+        answer.closeObject().key("chooser");
+        if (intent.chooserTitle) answer.value(*intent.chooserTitle);
+        else answer.null();
+        answer.closeObject();
     }
-    answer["shares"] = std::move(shares);
+    answer.closeList();
 }
 
 } // namespace

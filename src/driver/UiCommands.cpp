@@ -43,22 +43,23 @@ void requireClickable(Engine& engine, SceneObject object) {
 }
 
 // The text a player reads on the button: its own, else its first descendant's.
-Answer label(Engine& engine, ObjectId button) {
+void label(Engine& engine, ObjectId button, Answer& out) {
     const Text* found = nullptr;
     engine.world().walk(button, [&](ObjectId id) {
         if (!found) found = SceneObject(id).tryGet<Text>();
     });
-    return found ? Answer(found->text) : Answer(nullptr);
+    if (found) out.value(found->text);
+    else out.null();
 }
 
-Answer boundCalls(const Button& button) {
-    Answer calls = Answer::array();
+void boundCalls(const Button& button, Answer& out) {
+    out.openList();
     for (const Binding& binding : button.onClick) {
         std::string call = binding.className + "." + binding.operation;
         if (binding.argument) call.append(" ").append(std::to_string(*binding.argument));
-        calls.push_back(std::move(call));
+        out.value(call);
     }
-    return calls;
+    out.closeList();
 }
 
 } // namespace
@@ -85,17 +86,15 @@ void addUiCommands(DriverCommands& commands, Engine& engine) {
     });
     commands.add("buttons", "buttons", [&](const CommandArgs& args, Answer& answer) {
         args.expectCount(0);
-        Answer buttons = Answer::array();
+        answer.key("buttons").openList();
         for (ObjectId id : engine.ui().clickableButtons()) {
             SceneObject object(id);
-            Answer entry;
-            entry["id"] = id.serial;
-            entry["name"] = object.name();
-            entry["label"] = label(engine, id);
-            entry["calls"] = boundCalls(object.get<Button>());
-            buttons.push_back(std::move(entry));
+            answer.openObject().add("id", id.serial).add("name", object.name());
+            label(engine, id, answer.key("label"));
+            boundCalls(object.get<Button>(), answer.key("calls"));
+            answer.closeObject();
         }
-        answer["buttons"] = std::move(buttons);
+        answer.closeList();
     });
 }
 

@@ -27,7 +27,9 @@ void drive(const CommandArgs& args, Answer& answer) {
     VehicleInput::setKeys({std::max(throttle, 0.0f), std::max(-throttle, 0.0f), steer});
     VehiclePackageControls* package = vehiclePackageControls();
     const ObjectId steered = package ? package->steered() : ObjectId{};
-    answer["steering"] = steered.assigned() ? Answer(SceneObject(steered).name()) : Answer(nullptr);
+    answer.key("steering");
+    if (steered.assigned()) answer.value(SceneObject(steered).name());
+    else answer.null();
 }
 
 } // namespace

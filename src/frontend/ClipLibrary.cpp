@@ -1,20 +1,21 @@
 #include "frontend/ClipLibrary.h"
 
+#include "frontend/RecipeSound.h"
 #include "frontend/SynthRecipe.h"
 
 #include "platform/Log.h"
 
 namespace qb {
 
-Samples ClipLibrary::samples(const std::string& clip) {
-    ClipMatch match = matchClip(clip);
-    if (match.fallback && reported_.insert(clip).second) {
-        Log::error("No sound is made for clip '{0}'; it plays a blip", clip);
+Clip ClipLibrary::clip(const std::string& name) {
+    ClipMatch match = matchClip(name);
+    if (match.fallback && reported_.insert(name).second) {
+        Log::error("No sound is made for clip '{0}'; it plays a blip", name);
     }
     auto it = byRecipe_.find(match.recipe);
     if (it == byRecipe_.end()) {
-        auto made = std::make_shared<const std::vector<float>>(renderRecipe(buildRecipe(match.recipe), sampleRate_));
-        it = byRecipe_.emplace(std::string(match.recipe), std::move(made)).first;
+        const SynthRecipe recipe = buildRecipe(match.recipe);
+        it = byRecipe_.emplace(std::string(match.recipe), Clip{std::make_shared<RecipeSound>(recipe, sampleRate_), recipe.music}).first;
     }
     return it->second;
 }

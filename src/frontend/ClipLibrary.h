@@ -1,6 +1,7 @@
 #pragma once
-// The samples of each clip name, rendered from its recipe once, on first use.
-#include "frontend/Mixer.h"
+// The sound of each clip name, made from its recipe at first use. Nothing is rendered ahead:
+// the mixer reads a sound block by block as it plays.
+#include "frontend/Sound.h"
 
 #include <map>
 #include <set>
@@ -8,15 +9,20 @@
 
 namespace qb {
 
+struct Clip {
+    SoundPtr sound;
+    bool music = false;   // a tune, which the effects setting leaves alone
+};
+
 class ClipLibrary {
 public:
     explicit ClipLibrary(int sampleRate) : sampleRate_(sampleRate) {}
     // A name with no sound of its own plays a blip, reported once.
-    Samples samples(const std::string& clip);
+    Clip clip(const std::string& name);
 
 private:
     int sampleRate_;
-    std::map<std::string, Samples, std::less<>> byRecipe_;
+    std::map<std::string, Clip, std::less<>> byRecipe_;
     std::set<std::string, std::less<>> reported_;
 };
 

@@ -1,50 +1,12 @@
 // The table from clip names to sounds, and the sounds themselves.
-#include "frontend/SynthRecipe.h"
+#include "frontend/SynthScore.h"
 
-#include <array>
 #include <cctype>
-#include <cmath>
 #include <string>
 #include <utility>
 
 namespace qb {
 namespace {
-
-// A note name such as "C5", "F#4" or "Bb3" to its frequency.
-float noteFrequency(std::string_view note) {
-    static constexpr std::array<int, 7> kSemitones{9, 11, 0, 2, 4, 5, 7};   // A B C D E F G from C
-    int semitone = kSemitones[static_cast<std::size_t>(note.front() - 'A')];
-    if (note.size() == 3) semitone += note[1] == '#' ? 1 : -1;
-    int octave = note.back() - '0';
-    int fromA4 = semitone - 9 + (octave - 4) * 12;
-    return 440.0f * std::pow(2.0f, static_cast<float>(fromA4) / 12.0f);
-}
-
-// Notes separated by spaces, one per beat; "-" holds the note before for one more beat and "."
-// is a rest.
-void melody(SynthRecipe& r, std::string_view notes, float beat, float start, Tone voice) {
-    float at = start;
-    std::size_t held = r.tones.size();   // none held yet
-    while (!notes.empty()) {
-        std::size_t end = notes.find(' ');
-        std::string_view word = notes.substr(0, end);
-        notes = end == std::string_view::npos ? std::string_view{} : notes.substr(end + 1);
-        if (word.empty()) continue;
-        if (word == "-") {
-            if (held < r.tones.size()) r.tones[held].length += beat;
-        } else if (word == ".") {
-            held = r.tones.size();
-        } else {
-            Tone tone = voice;
-            tone.start = at;
-            tone.length = beat * 0.92f;
-            tone.frequency = noteFrequency(word);
-            held = r.tones.size();
-            r.tones.push_back(tone);
-        }
-        at += beat;
-    }
-}
 
 SynthRecipe click() {
     return {"button_click", {{.wave = Wave::Sine, .length = 0.05f, .frequency = 1400, .endFrequency = 500, .volume = 0.35f,
@@ -117,30 +79,26 @@ SynthRecipe engineHum() {
             1, true};
 }
 
-// Two bars of chords under a melody, four times over: a tune that loops without a seam.
-SynthRecipe song(std::string name, float beat, std::string_view lead, std::string_view bass, Wave leadWave) {
-    SynthRecipe r{std::move(name), {}, beat * 32, true};
-    melody(r, lead, beat, 0, {.wave = leadWave, .volume = leadWave == Wave::Square ? 0.06f : 0.16f, .release = 0.08f});
-    melody(r, bass, beat, 0, {.wave = Wave::Triangle, .volume = 0.2f, .release = 0.06f});
+// A boot on soft ground: a low thud and a little crunch.
+SynthRecipe footstep() {
+    return {"footstep", {{.wave = Wave::Sine, .length = 0.08f, .frequency = 150, .endFrequency = 60, .volume = 0.4f,
+                          .attack = 0.002f, .release = 0.06f},
+                         {.wave = Wave::Noise, .length = 0.06f, .frequency = 0, .volume = 0.1f, .attack = 0.002f, .release = 0.05f}},
+            0.1f};
+}
+
+// A tool dragged through the soil: a rattle of grit over a low rumble, whole periods in one
+// second, so the loop has no seam.
+SynthRecipe toolWork() {
+    SynthRecipe r{"tool_work", {}, 1, true};
+    constexpr float kGrit[] = {0.10f, 0.05f, 0.08f, 0.04f, 0.09f, 0.06f, 0.07f, 0.04f};
+    for (int i = 0; i < 16; ++i) {
+        r.tones.push_back({.wave = Wave::Noise, .start = static_cast<float>(i) / 16, .length = 0.045f, .frequency = 0,
+                           .volume = kGrit[i % 8], .attack = 0.004f, .release = 0.03f});
+    }
+    r.tones.push_back({.wave = Wave::Square, .length = 1, .frequency = 40, .volume = 0.035f, .attack = 0, .release = 0});
+    r.tones.push_back({.wave = Wave::Saw, .length = 1, .frequency = 80, .volume = 0.03f, .attack = 0, .release = 0});
     return r;
-}
-
-SynthRecipe menuMusic() {
-    return song("menu_music", 0.3f,
-                "E5 G5 A5 G5 E5 D5 C5 - D5 E5 G5 E5 D5 - . . "
-                "E5 G5 A5 C6 A5 G5 E5 - D5 C5 D5 E5 C5 - . .",
-                "C3 G3 C3 G3 A2 E3 A2 E3 F2 C3 F2 C3 G2 D3 G2 D3 "
-                "C3 G3 C3 G3 A2 E3 A2 E3 F2 C3 G2 D3 C3 G3 C3 .",
-                Wave::Triangle);
-}
-
-SynthRecipe gameplayTheme() {
-    return song("gameplay_theme", 0.22f,
-                "G4 B4 D5 B4 C5 E5 D5 B4 A4 C5 B4 G4 A4 - . . "
-                "G4 B4 D5 G5 E5 C5 D5 B4 A4 F#4 G4 A4 G4 - . .",
-                "G2 D3 G2 D3 C3 G3 C3 G3 D3 A3 D3 A3 D3 A3 D3 . "
-                "G2 D3 G2 D3 C3 G3 C3 G3 D3 A3 D3 A3 G2 D3 G2 .",
-                Wave::Square);
 }
 
 SynthRecipe blip() {
@@ -151,7 +109,8 @@ using Build = SynthRecipe (*)();
 constexpr std::pair<std::string_view, Build> kRecipes[] = {
     {"button_click", click}, {"tick", tick},     {"coin_chime", coin},          {"jingle", jingle},
     {"complete", complete},  {"fail", fail},     {"splash", splash},            {"horse", horse},
-    {"engine", engineHum},   {"menu_music", menuMusic}, {"gameplay_theme", gameplayTheme}, {"blip", blip},
+    {"engine", engineHum},   {"menu_music", menuMusic}, {"gameplay_theme", gameplayTheme}, {"footstep", footstep},
+    {"tool_work", toolWork}, {"blip", blip},
 };
 
 // Checked in order: the first keyword a clip name holds picks its sound.

@@ -65,16 +65,18 @@ bool ControlsHelp::up(Vec2 point) {
         shown_ = false;
         return true;
     }
-    shown_ = kButton.contains(point);
+    shown_ = offered_ && kButton.contains(point);
     return shown_;
 }
 
-void paintControlsHelp(UiCanvas& canvas, Typeface& face, bool shown, ControlScheme scheme) {
-    const CanvasRect& b = ControlsHelp::kButton;
-    canvas.polygon(imageOutline(Image::Shape::Circle, {b.x - 4, b.y - 4, b.width + 8, b.height + 8}, 1), kCream);
-    canvas.polygon(imageOutline(Image::Shape::Circle, b, 1), kCard);
-    line(canvas, face, "?", 60, Text::Align::Center, ControlsHelp::kButton, kCream);
-    if (!shown) return;
+void paintControlsHelp(UiCanvas& canvas, Typeface& face, const ControlsHelp& help, ControlScheme scheme) {
+    if (help.offered()) {
+        const CanvasRect& b = ControlsHelp::kButton;
+        canvas.polygon(imageOutline(Image::Shape::Circle, {b.x - 4, b.y - 4, b.width + 8, b.height + 8}, 1), kCream);
+        canvas.polygon(imageOutline(Image::Shape::Circle, b, 1), kCard);
+        line(canvas, face, "?", 60, Text::Align::Center, ControlsHelp::kButton, kCream);
+    }
+    if (!help.shown()) return;
     canvas.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, {0, 0, 0, 0.55f});
     const CanvasRect card{360, 170, 1200, 740};
     canvas.polygon(imageOutline(Image::Shape::Rounded, card, 1), kCard);

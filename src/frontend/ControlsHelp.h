@@ -1,8 +1,8 @@
 #pragma once
-// The controls overlay: a "?" button in a corner of every screen, F1 or the gamepad's Back button
-// open a card of the keys and gamepad buttons for the driving controls chosen now; Escape, any
-// other key or button, or a click closes it. While it is up the game holds still, as it does for
-// the quit question.
+// The controls overlay: a "?" button in a top corner while the on-screen driving controls are in
+// reach (nothing covers them), F1 or the gamepad's Back button anywhere, open a card of the keys
+// and gamepad buttons for the driving controls chosen now; Escape, any other key or button, or a
+// click closes it. While it is up the game holds still, as it does for the quit question.
 #include "platform/Math.h"
 #include "platform/Vehicle.h"
 
@@ -19,16 +19,20 @@ public:
     static constexpr CanvasRect kButton{360, 40, 80, 80};
 
     bool shown() const { return shown_; }
+    // Whether the "?" button is on screen (and takes clicks) now.
+    void offer(bool offered) { offered_ = offered; }
+    bool offered() const { return offered_; }
     // True when the key was for the overlay (it opened or closed it).
     bool press(Key key);
     // A pointer going down and lifting at a canvas point: true when the overlay took it.
-    bool down(Vec2 point) const { return shown_ || kButton.contains(point); }
+    bool down(Vec2 point) const { return shown_ || (offered_ && kButton.contains(point)); }
     bool up(Vec2 point);
 
 private:
     bool shown_ = false;
+    bool offered_ = false;
 };
 
-void paintControlsHelp(UiCanvas& canvas, Typeface& face, bool shown, ControlScheme scheme);
+void paintControlsHelp(UiCanvas& canvas, Typeface& face, const ControlsHelp& help, ControlScheme scheme);
 
 } // namespace qb

@@ -2,7 +2,10 @@
 
 #include "frontend/AdScreens.h"
 #include "frontend/AudioDevice.h"
+#include "frontend/ClickSound.h"
 #include "frontend/ControlsHelp.h"
+#include "frontend/EffectsSetting.h"
+#include "frontend/FieldWork.h"
 #include "frontend/FramePacing.h"
 #include "frontend/FrameStats.h"
 #include "frontend/GameFont.h"
@@ -10,6 +13,7 @@
 #include "frontend/InputRouter.h"
 #include "frontend/Letterbox.h"
 #include "frontend/ParticleEffects.h"
+#include "frontend/PlayerSounds.h"
 #include "frontend/PngWriter.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/ShadowCasters.h"
@@ -23,6 +27,7 @@
 
 #include "sdk/ads/AdsStandIn.h"
 #include "sdk/android/AndroidStandIn.h"
+#include "sdk/vehicle/VehiclePackage.h"
 
 #include "platform/Log.h"
 #include "platform/Ui.h"
@@ -91,6 +96,7 @@ class Frontend {
 public:
     Frontend(Engine& engine, const FrontendOptions& options)
         : engine_(engine), options_(options), shadows_(engine.world()), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_),
+          player_(mixer_, clips_, AudioDevice::kSampleRate), clicks_(engine, mixer_, clips_), fieldWork_(engine.world()),
           audio_(mixer_), ads_(engine.part<AdsStandIn>()), shares_(urls_, copyToDesktopClipboard) {
         engine.part<AdsStandIn>().setCloser(options.playerClosesAds ? AdsStandIn::Closer::Player : AdsStandIn::Closer::Sdk);
     }
@@ -112,6 +118,7 @@ public:
         audio_.open();
         ListeningToPlayback listening(engine_.playback());
         InputRouter input(engine_);
+        input.pointer().onButtonDown([this](ObjectId) { clicks_.pressed(effectsLevel()); });
         input.addOverlay(ads_);
         input.addOverlay(shares_);
         if (options_.loadFirstScene) engine_.loadFirstScene();
@@ -168,7 +175,7 @@ private:
             ads_.update();
             shares_.poll(engine_.part<AndroidStandIn>().started());
             cost.engine = watch.lap();
-            sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
+            playSounds();
             cost.sounds = watch.lap();
             particles_.update(engine_.world(), engine_.playback(), engine_.now());
             urls_.poll(engine_.app().openedUrls);
@@ -198,6 +205,23 @@ private:
             Log::info("{0} frames in {1} s, {2} ms of work each on average", frames, clock.seconds(), busy * 1000 / frames);
         }
         return 0;
+    }
+
+    void playSounds() {
+        const float effects = effectsLevel();
+        sounds_.setEffectsLevel(effects);
+        sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
+        PlayerSounds::Moment moment;
+        moment.clockRuns = engine_.timeScale() > 0;
+        moment.effects = effects;
+        moment.now = engine_.now();
+        if (const VehiclePackage* package = engine_.findPart<VehiclePackage>()) {
+            moment.drive = package->report();
+            const ObjectRecord* body = engine_.world().tryGet(moment.drive.body);
+            moment.steering = body && body->activeInHierarchy && !body->destroyPending;
+        }
+        moment.working = fieldWork_.working(engine_.now());
+        player_.update(moment);
     }
 
     void noteClock() {
@@ -246,7 +270,9 @@ private:
         }
         if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
         painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_, {input.pointer().pressed(), input.pointer().picked()});
-        paintControlsHelp(canvas_, painter_.typeface(), input.help().shown(), VehicleControls::selected());
+        const auto* vehicles = engine_.findPart<VehiclePackage>();
+        input.offerHelp(vehicles && vehicles->controlsInReach());
+        paintControlsHelp(canvas_, painter_.typeface(), input.help(), VehicleControls::selected());
         shares_.paint(canvas_, painter_.typeface());
         ads_.paint(canvas_, painter_.typeface());
         if (input.prompt().shown()) paintQuitPrompt(canvas_, painter_.typeface());
@@ -302,6 +328,9 @@ private:
     Mixer mixer_;
     ClipLibrary clips_;
     SoundPlayer sounds_;
+    PlayerSounds player_;
+    ClickSound clicks_;
+    FieldWork fieldWork_;
     AudioDevice audio_;
     UrlOpener urls_;
     AdScreens ads_;

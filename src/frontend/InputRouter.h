@@ -36,6 +36,9 @@ public:
     void feedDriving() const;
     const QuitPrompt& prompt() const { return prompt_; }
     const ControlsHelp& help() const { return help_; }
+    // The "?" button shows while the player can reach the on-screen driving controls, unless a
+    // layer of the window's own or the quit question is over them.
+    void offerHelp(bool drivingControlsInReach) { help_.offer(drivingControlsInReach && !prompt_.shown() && !overlayUp()); }
     PointerRoute& pointer() { return pointer_; }
 
 private:

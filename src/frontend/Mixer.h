@@ -1,18 +1,18 @@
 #pragma once
 // Mixes the sounds that play into the output stream. The game's thread starts, stops and
-// tunes sounds; the audio device's thread calls mix(). Each sound belongs to a source key (an
-// audio source of a scene object) so that it can stop with its source.
+// tunes sounds; the audio device's thread calls mix(), which reads each sound a block at a
+// time. Each sound belongs to a source key (an audio source of a scene object, or one of the
+// window's own) so that it can stop with its source.
+#include "frontend/Sound.h"
+
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace qb {
 
-using Samples = std::shared_ptr<const std::vector<float>>;
-
 struct SoundKey {
-    std::uint64_t object = 0;   // the object's serial
+    std::uint64_t object = 0;   // the object's serial; 0 for the window's own sounds
     std::uint32_t source = 0;   // which audio source of the object
     friend bool operator==(const SoundKey&, const SoundKey&) = default;
 };
@@ -21,7 +21,7 @@ class Mixer {
 public:
     static constexpr std::size_t kMaxVoices = 32;
 
-    void play(SoundKey key, Samples samples, float volume, bool loop);
+    void play(SoundKey key, SoundPtr sound, float volume, bool loop);
     void stopLoops(SoundKey key);
     void stop(SoundKey key);
     void setVolume(SoundKey key, float volume);
@@ -36,7 +36,7 @@ public:
 private:
     struct Voice {
         SoundKey key;
-        Samples samples;
+        SoundPtr sound;
         std::size_t position = 0;
         bool loop = false;
     };

@@ -19,6 +19,8 @@ const AudioSource* sourceOf(const World& world, ObjectId object, std::uint32_t i
 
 } // namespace
 
+float SoundPlayer::levelOf(const AudioSource& source, bool music) const { return music ? source.volume : source.volume * effects_; }
+
 void SoundPlayer::update(const World& world, PlaybackQueue& queue, bool paused) {
     mixer_.setPaused(paused);
     const std::vector<SoundEvent> events = queue.takeSounds();
@@ -42,8 +44,10 @@ void SoundPlayer::update(const World& world, PlaybackQueue& queue, bool paused) 
         if (!source) continue;
         // Playing a loop again restarts it rather than doubling it.
         if (event.loop) mixer_.stopLoops(key);
-        mixer_.play(key, clips_.samples(event.clip), source->volume, event.loop);
-        sounding_[key] = {event.object, source->volume};
+        const Clip clip = clips_.clip(event.clip);
+        const float level = levelOf(*source, clip.music);
+        mixer_.play(key, clip.sound, level, event.loop);
+        sounding_[key] = {event.object, clip.music, level};
     }
     follow(world);
 }
@@ -53,9 +57,9 @@ void SoundPlayer::follow(const World& world) {
         auto& [key, sounding] = *it;
         const AudioSource* source = sourceOf(world, sounding.object, key.source);
         if (!source) mixer_.stop(key);
-        if (source && sounding.volume != source->volume) {
-            mixer_.setVolume(key, source->volume);
-            sounding.volume = source->volume;
+        if (source && sounding.level != levelOf(*source, sounding.music)) {
+            sounding.level = levelOf(*source, sounding.music);
+            mixer_.setVolume(key, sounding.level);
         }
         it = (!source || mixer_.voicesOf(key) == 0) ? sounding_.erase(it) : std::next(it);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Plays the sounds the engine queued: each start goes to the mixer (at most the latest few per
 // source and frame), a stopped source's loop ends, and the sources that still sound are
-// followed: their volume, and silence once their object is gone.
+// followed: their volume, and silence once their object is gone. Every sound but the music
+// also plays at the effects level, so that the player's effects switch holds in every scene.
 #include "frontend/ClipLibrary.h"
 #include "frontend/Mixer.h"
 
@@ -11,6 +12,7 @@
 
 namespace qb {
 
+class AudioSource;
 class World;
 class PlaybackQueue;
 
@@ -21,6 +23,8 @@ public:
 
     SoundPlayer(Mixer& mixer, ClipLibrary& clips) : mixer_(mixer), clips_(clips) {}
     void update(const World& world, PlaybackQueue& queue, bool paused);
+    // 0 silences the effects (from the next update on), 1 plays them at their sources' volume.
+    void setEffectsLevel(float level) { effects_ = level; }
     std::size_t sounding() const { return sounding_.size(); }
 
 private:
@@ -29,13 +33,16 @@ private:
     };
     struct Sounding {
         ObjectId object;
-        float volume = 0;
+        bool music = false;
+        float level = 0;   // as the mixer has it
     };
+    float levelOf(const AudioSource& source, bool music) const;
     void follow(const World& world);
 
     Mixer& mixer_;
     ClipLibrary& clips_;
     std::unordered_map<SoundKey, Sounding, KeyHash> sounding_;
+    float effects_ = 1;
 };
 
 } // namespace qb

@@ -1,6 +1,6 @@
 #pragma once
 // The game's sounds are made in code: each clip name the scenes play maps to a recipe of tones,
-// rendered once into samples.
+// played as it goes (RecipeSound).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +27,7 @@ struct SynthRecipe {
     std::vector<Tone> tones;
     float length = 0;         // seconds; a loop repeats after exactly this long
     bool loops = false;       // written to repeat without a seam (music, engine hum)
+    bool music = false;       // a tune: the music setting silences it, not the effects setting
 };
 
 // Which recipe a clip name plays: its own when one has that name, else the first recipe whose
@@ -41,7 +42,7 @@ ClipMatch matchClip(std::string_view clip);
 SynthRecipe buildRecipe(std::string_view recipe);
 std::vector<std::string_view> recipeNames();
 
-// The sound as mono samples in -1..1.
+// The whole sound at once, as mono samples in -1..1.
 std::vector<float> renderRecipe(const SynthRecipe& recipe, int sampleRate);
 
 } // namespace qb

@@ -2,16 +2,19 @@
 // Drives the tractor of the "GamePlay" scene by the driver's `drive` alone, in the level's own
 // frame (its start marker at the origin, heading north along +z), reading the tractor's pose
 // between short stretches of driving as a player watches the screen. `Game` answers a driver
-// line with its JSON answer through ok(line): the game binary under the driver for tests, the
-// driver in the same process for benchmarks.
+// line with its JSON answer through ok(line), and with the answer's text through okLine(line):
+// the game binary under the driver for tests, the driver in the same process for benchmarks.
+// The many short answers of driving are read by their text, only for what driving needs.
 #include "platform/Math.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Point {
@@ -52,18 +55,18 @@ public:
     }
 
     Point at() {
-        const nlohmann::json tractor = game_.ok("get Tractor");
-        heading_ = wrap(tractor["euler"][1].get<float>());
-        held_ = tractor.value("kinematic", false);
-        return {tractor["position"][0].get<float>() - origin_.x, tractor["position"][2].get<float>() - origin_.z};
+        const std::string tractor = game_.okLine("get Tractor");
+        heading_ = wrap(entry(tractor, "euler", 1));
+        held_ = tractor.find(R"("kinematic":true)") != std::string::npos;
+        return {entry(tractor, "position", 0) - origin_.x, entry(tractor, "position", 2) - origin_.z};
     }
     float heading() const { return heading_; }
     bool held() const { return held_; }
 
     // A twentieth of a second of holding the controls; false once the tractor is held.
     bool tick(float throttle, float steer) {
-        game_.ok("drive " + std::to_string(throttle) + " " + std::to_string(clampUnit(steer)));
-        game_.ok("frames 3");
+        game_.okLine("drive " + std::to_string(throttle) + " " + std::to_string(clampUnit(steer)));
+        game_.okLine("frames 3");
         here_ = at();
         return !held_ && ++ticks_ < kMostTicks;
     }
@@ -162,6 +165,21 @@ public:
 private:
     static constexpr int kMostTicks = 20000;
     static float wrap(float degrees) { return std::remainder(degrees, 360.0f); }
+    // Entry `index` of the list `key` names in an answer's text. A key's quotes cannot come from
+    // inside a string, where a quote is always escaped.
+    static float entry(std::string_view answer, std::string_view key, int index) {
+        std::string quoted = "\"";
+        quoted.append(key).append("\":[");
+        std::size_t at = answer.find(quoted);
+        if (at == std::string_view::npos) throw std::runtime_error("no " + quoted + " in " + std::string(answer));
+        at += quoted.size();
+        for (int i = 0; i < index; ++i) at = answer.find(',', at) + 1;
+        double number = 0;   // read as a double, as a JSON reader would, then narrowed
+        if (std::from_chars(answer.data() + at, answer.data() + answer.size(), number).ec != std::errc()) {
+            throw std::runtime_error("no number at " + std::string(answer.substr(at)));
+        }
+        return static_cast<float>(number);
+    }
     static float clampUnit(float v) { return std::fmax(-1.0f, std::fmin(1.0f, v)); }
 
     Game& game_;

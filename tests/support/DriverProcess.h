@@ -40,9 +40,17 @@ public:
         EXPECT_EQ(answer.value("ok", false), true) << line << " -> " << answer.dump();
         return answer;
     }
+    // The same, as the answer's text.
+    std::string okLine(const std::string& line) {
+        post(line);
+        std::string answer = game_.readLine();
+        EXPECT_TRUE(answer.starts_with(R"({"ok":true)")) << line << " -> " << answer;
+        return answer;
+    }
 
     // Ends the game as a crash or a flat battery would; the destructor collects it.
-    void kill() { ::kill(game_.pid(), SIGKILL); }
+    void kill() { ::kill(pid(), SIGKILL); }
+    pid_t pid() const { return game_.pid(); }
 
 private:
     LineChild game_;

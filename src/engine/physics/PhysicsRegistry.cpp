@@ -114,6 +114,12 @@ void PhysicsWorld::State::addBody(ObjectId id, RigidBody& rigidBody) {
     entry.rigidBody = &rigidBody;
     entry.key = sceneKey(id, 0);
     bodyOf[id.serial] = index;
+    bodiesChanged();
+}
+
+void PhysicsWorld::State::bodiesChanged() {
+    bodiesInOrderStale = true;
+    ++bodiesVersion;
 }
 
 void PhysicsWorld::State::addCollider(ObjectId id, Collider& collider, std::uint64_t key, std::uint32_t body) {
@@ -176,6 +182,7 @@ void PhysicsWorld::State::removeBody(std::uint32_t index) {
         if (!colliders[collider].free) removeCollider(collider);
     }
     bodyOf.erase(entry.object.serial);
+    bodiesChanged();
     entry = BodyEntry{};
     entry.free = true;
     freeBodies.push_back(index);

@@ -69,6 +69,9 @@ struct PhysicsWorld::State : WorldListener {
     std::vector<std::uint32_t> freeBodies;
     std::unordered_map<const Collider*, std::uint32_t> entryOf;
     std::unordered_map<std::uint64_t, std::uint32_t> bodyOf;   // object serial -> body
+    std::vector<ObjectId> bodiesInOrder;     // scene order, made again after a body comes or goes
+    bool bodiesInOrderStale = false;
+    std::uint64_t bodiesVersion = 0;
     std::vector<std::uint32_t> staleStill;   // still shapes to bring up to date before a step
     std::vector<ObjectId> moved;             // objects whose pose was set since the last step,
     std::unordered_set<std::uint64_t> movedSerials;   // each once, however often it was set
@@ -90,6 +93,7 @@ struct PhysicsWorld::State : WorldListener {
     void addBody(ObjectId id, RigidBody& rigidBody);
     void removeCollider(std::uint32_t index);
     void removeBody(std::uint32_t index);
+    void bodiesChanged();
     void markStale(std::uint32_t index);
     void markMoved();
 

@@ -66,17 +66,20 @@ void PhysicsWorld::State::advance(double seconds) {
     writingPoses = false;
 }
 
-std::vector<ObjectId> PhysicsWorld::bodies() const {
+const std::vector<ObjectId>& PhysicsWorld::bodies() const {
+    if (!state_->bodiesInOrderStale) return state_->bodiesInOrder;
     std::vector<const BodyEntry*> taking;
     for (const BodyEntry& entry : state_->bodies) {
         if (!entry.free) taking.push_back(&entry);
     }
     std::sort(taking.begin(), taking.end(), [](const BodyEntry* a, const BodyEntry* b) { return a->key < b->key; });
-    std::vector<ObjectId> out;
-    out.reserve(taking.size());
-    for (const BodyEntry* entry : taking) out.push_back(entry->object);
-    return out;
+    state_->bodiesInOrder.clear();
+    for (const BodyEntry* entry : taking) state_->bodiesInOrder.push_back(entry->object);
+    state_->bodiesInOrderStale = false;
+    return state_->bodiesInOrder;
 }
+
+std::uint64_t PhysicsWorld::bodiesVersion() const { return state_->bodiesVersion; }
 
 std::optional<PhysicsWorld::BodyState> PhysicsWorld::body(ObjectId id) const {
     auto found = state_->bodyOf.find(id.serial);

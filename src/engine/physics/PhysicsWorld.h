@@ -62,8 +62,10 @@ public:
     void setMover(Mover* mover) { mover_ = mover; }
 
     // The objects with moving bodies that take part now (active, not being destroyed), in scene
-    // order; their Box2D bodies are made at the next step.
-    std::vector<ObjectId> bodies() const;
+    // order; their Box2D bodies are made at the next step. Kept until a body comes or goes, which
+    // also moves bodiesVersion() on.
+    const std::vector<ObjectId>& bodies() const;
+    std::uint64_t bodiesVersion() const;
     std::optional<BodyState> body(ObjectId id) const;
     // Velocity and turn rate (degrees per second about y) for the coming step, free of the drag
     // that stops bodies nothing drives; a held body ignores it.

@@ -49,13 +49,22 @@ Handling VehiclePackage::handlingOf(SceneObject vehicle, float& mass) {
     return {chosen->topSpeed, chosen->acceleration, chosen->turnRate, chosen->onFoot};
 }
 
+const std::vector<VehiclePackage::Driven>& VehiclePackage::vehicles() {
+    if (!vehiclesStale_ && vehiclesOf_ == physics_.bodiesVersion()) return vehicles_;
+    vehicles_.clear();
+    for (ObjectId id : physics_.bodies()) {
+        if (const auto* vehicle = SceneObject(id).tryGet<Vehicle>()) vehicles_.push_back({id, vehicle});
+    }
+    vehiclesOf_ = physics_.bodiesVersion();
+    vehiclesStale_ = false;
+    return vehicles_;
+}
+
 ObjectId VehiclePackage::steered() {
     ObjectId first;
-    for (ObjectId id : physics_.bodies()) {
-        const auto* vehicle = SceneObject(id).tryGet<Vehicle>();
-        if (!vehicle) continue;
-        if (vehicle->onFoot) return id;
-        if (!first.assigned()) first = id;
+    for (const Driven& driven : vehicles()) {
+        if (driven.vehicle->onFoot) return driven.id;
+        if (!first.assigned()) first = driven.id;
     }
     return first;
 }
@@ -63,14 +72,20 @@ ObjectId VehiclePackage::steered() {
 void VehiclePackage::beforeStep(double seconds) {
     const ObjectId player = steered();
     const DriveAxes input = VehicleInput::current();
-    for (ObjectId id : physics_.bodies()) {
+    report_ = {.body = player, .input = input};
+    for (const Driven& driven : vehicles()) {
+        const ObjectId id = driven.id;
         SceneObject object(id);
-        if (!object.has<Vehicle>()) continue;
         float mass = 0;
         const Handling handling = handlingOf(object, mass);
         physics_.setMass(id, mass);
         DriveState& state = driving_[id.serial];
         auto body = physics_.body(id);
+        if (id == player) {
+            report_.topSpeed = handling.topSpeed;
+            report_.onFoot = handling.onFoot;
+            report_.held = !body || body->held;
+        }
         if (!body || body->held) {
             state = DriveState{};
             continue;
@@ -79,6 +94,7 @@ void VehiclePackage::beforeStep(double seconds) {
         const float speed = body->velocity.x * forward.x + body->velocity.y * forward.y;
         const DriveStep next = driveStep(handling, id == player ? input : DriveAxes{}, speed, state, static_cast<float>(seconds));
         physics_.setMotion(id, {forward.x * next.speed, forward.y * next.speed}, next.yawRate);
+        if (id == player) report_.speed = next.speed;
     }
 }
 
@@ -90,6 +106,7 @@ void VehiclePackage::onFrameStart() {
 }
 
 void VehiclePackage::attached(ObjectId id, Component& component) {
+    if (dynamic_cast<Vehicle*>(&component)) vehiclesStale_ = true;
     if (dynamic_cast<ChaseCamera*>(&component)) cameras_.push_back(id);
     if (dynamic_cast<DriveControl*>(&component)) {
         controls_.push_back(id);
@@ -104,7 +121,14 @@ void VehiclePackage::removing(ObjectId id, Component& component) {
         follows_.erase(id.serial);
     }
     if (dynamic_cast<DriveControl*>(&component)) std::erase(controls_, id);
-    if (dynamic_cast<Vehicle*>(&component)) driving_.erase(id.serial);
+    if (dynamic_cast<Vehicle*>(&component)) {
+        driving_.erase(id.serial);
+        vehiclesStale_ = true;
+    }
+}
+
+bool VehiclePackage::controlsInReach() const {
+    return std::any_of(controls_.begin(), controls_.end(), [this](ObjectId id) { return engine_.ui().clickable(id); });
 }
 
 void VehiclePackage::showSchemeControls() {

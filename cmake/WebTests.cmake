@@ -1,0 +1,16 @@
+# The browser tests (tools/web-test.sh) in headless Chromium. The page does not change with the
+# desktop's build type, so they run in the default build's suite alone; the others list them as
+# skipped, saying why.
+find_program(QB_CHROMIUM chromium)
+find_program(QB_NODE node)
+set(QB_WEB_SKIP "")
+if(QB_SANITIZE)
+  set(QB_WEB_SKIP "the browser tests do not run under the sanitizer build; the default build's suite runs them")
+elseif(NOT CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  set(QB_WEB_SKIP "the browser tests run in the default build's suite only (RelWithDebInfo)")
+elseif(NOT QB_CHROMIUM OR NOT QB_NODE)
+  set(QB_WEB_SKIP "no chromium or node (Debian packages chromium and nodejs; tools/install-deps.sh installs them)")
+endif()
+add_test(NAME web.page COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/web-test.sh page "${QB_WEB_SKIP}")
+set_tests_properties(web.page PROPERTIES SKIP_RETURN_CODE 77
+                     ENVIRONMENT "QB_CHROMIUM=${QB_CHROMIUM};QB_WEB_PICTURES=${CMAKE_CURRENT_BINARY_DIR}")

@@ -1,0 +1,212 @@
+// Debian's Chromium, headless with its software renderer, driven through its DevTools protocol
+// over a pipe (no port, no socket): one tab with a phone's touch screen, fingers that press,
+// move and lift, page scripts evaluated, and pictures of the page.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+// Messages on the pipe are JSON, each ended by a NUL byte.
+class Connection {
+  constructor(input, output) {
+    this.input = input;
+    this.next = 1;
+    this.waiting = new Map();
+    this.listeners = [];
+    this.closed = null;
+    let pending = Buffer.alloc(0);
+    output.on('data', (chunk) => {
+      pending = Buffer.concat([pending, chunk]);
+      for (let end = pending.indexOf(0); end >= 0; end = pending.indexOf(0)) {
+        this.receive(JSON.parse(pending.subarray(0, end).toString('utf8')));
+        pending = pending.subarray(end + 1);
+      }
+    });
+  }
+
+  receive(message) {
+    if (message.id === undefined) {
+      for (const listener of this.listeners) listener(message);
+      return;
+    }
+    const call = this.waiting.get(message.id);
+    this.waiting.delete(message.id);
+    if (message.error) call.reject(new Error(`${call.method}: ${message.error.message}`));
+    else call.resolve(message.result);
+  }
+
+  send(method, params = {}, sessionId = undefined) {
+    if (this.closed) return Promise.reject(new Error(`${method}: ${this.closed}`));
+    const id = this.next++;
+    this.input.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+    return new Promise((resolve, reject) => this.waiting.set(id, { method, resolve, reject }));
+  }
+
+  close(reason) {
+    this.closed = reason;
+    for (const call of this.waiting.values()) call.reject(new Error(`${call.method}: ${reason}`));
+    this.waiting.clear();
+  }
+}
+
+// The fingers on the touch screen, by id; every event carries all fingers still down, as a
+// screen reports them.
+class Fingers {
+  constructor(tab) {
+    this.tab = tab;
+    this.down = new Map();
+  }
+  points() {
+    return [...this.down].map(([id, [x, y]]) => ({ id, x, y, radiusX: 8, radiusY: 8, force: 1 }));
+  }
+  async press(id, x, y) {
+    this.down.set(id, [x, y]);
+    await this.tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
+  }
+  async move(id, x, y) {
+    this.down.set(id, [x, y]);
+    await this.tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
+  }
+  // A finger left out of an event is lifted; the last one goes with an empty touchEnd.
+  async lift(id) {
+    this.down.delete(id);
+    const left = this.points();
+    await this.tab.send('Input.dispatchTouchEvent',
+      left.length ? { type: 'touchMove', touchPoints: left } : { type: 'touchEnd', touchPoints: [] });
+  }
+  async tap(x, y, id = 0) {
+    await this.press(id, x, y);
+    await this.lift(id);
+  }
+}
+
+class Tab {
+  constructor(connection, sessionId) {
+    this.connection = connection;
+    this.sessionId = sessionId;
+    this.fingers = new Fingers(this);
+    this.errors = [];
+    this.console = [];
+    this.events = new Map();
+    connection.listeners.push((message) => {
+      if (message.sessionId !== sessionId) return;
+      if (message.method === 'Runtime.exceptionThrown') this.errors.push(describe(message.params.exceptionDetails));
+      if (message.method === 'Runtime.consoleAPICalled') {
+        this.console.push(message.params.args.map((arg) => arg.value ?? arg.description ?? '').join(' '));
+      }
+      const waiting = this.events.get(message.method);
+      if (waiting) {
+        this.events.delete(message.method);
+        waiting(message.params);
+      }
+    });
+  }
+
+  send(method, params = {}) { return this.connection.send(method, params, this.sessionId); }
+
+  // A script run in every page this tab opens from now on, before the page's own; what it
+  // gives back takes it away again.
+  async beforeEachPage(source) {
+    const { identifier } = await this.send('Page.addScriptToEvaluateOnNewDocument', { source });
+    return () => this.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+  }
+
+  // A screen of this size held as given: a phone's, touch only, or a desktop's with a mouse.
+  async screen(width, height, { scale = 1, mobile = true } = {}) {
+    const landscape = width > height;
+    await this.send('Emulation.setDeviceMetricsOverride', {
+      width, height, deviceScaleFactor: scale, mobile,
+      screenWidth: width, screenHeight: height,
+      screenOrientation: { type: landscape ? 'landscapePrimary' : 'portraitPrimary', angle: landscape ? 90 : 0 },
+    });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: mobile, maxTouchPoints: 5 });
+  }
+
+  // Loads the address and resolves once its load event has fired.
+  async open(url) {
+    const loaded = new Promise((resolve) => this.events.set('Page.loadEventFired', resolve));
+    const answer = await this.send('Page.navigate', { url });
+    if (answer.errorText) throw new Error(`${url}: ${answer.errorText}`);
+    await loaded;
+  }
+
+  async reload() {
+    const loaded = new Promise((resolve) => this.events.set('Page.loadEventFired', resolve));
+    await this.send('Page.reload', {});
+    await loaded;
+  }
+
+  // The value of a page expression (a promise is awaited); a thrown error is thrown here.
+  async evaluate(expression) {
+    const answer = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (answer.exceptionDetails) throw new Error(`${expression}: ${describe(answer.exceptionDetails)}`);
+    return answer.result.value;
+  }
+
+  // Evaluates `expression` after each of the page's animation frames until it is truthy, and
+  // gives its value; the page's own frames pace it, never a clock of the test's.
+  async when(expression, what, { frames = 100000 } = {}) {
+    const value = await this.evaluate(`new Promise((resolve) => {
+      let left = ${frames};
+      const look = () => {
+        let value;
+        try { value = (${expression}); } catch (error) { value = undefined; }
+        if (value || --left < 0) resolve(value ?? null); else requestAnimationFrame(look);
+      };
+      look();
+    })`);
+    if (!value) throw new Error(`${what}: not seen in ${frames} animation frames; page errors: ${this.errors.join('; ') || 'none'}`);
+    return value;
+  }
+
+  // A picture of the page as shown, saved to `file` when given; its PNG bytes.
+  async picture(file) {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    const png = Buffer.from(data, 'base64');
+    if (file) writeFileSync(file, png);
+    return png;
+  }
+}
+
+function describe(details) {
+  return details.exception?.description ?? details.text ?? JSON.stringify(details);
+}
+
+// Starts the browser and opens one tab on about:blank.
+export async function launch({ executable = process.env.QB_CHROMIUM || 'chromium', width = 1280, height = 720 } = {}) {
+  const profile = mkdtempSync(join(tmpdir(), 'qb-chromium-'));
+  const child = spawn(executable, [
+    '--headless', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
+    '--no-sandbox',   // the suite may run as root, where Chromium's sandbox refuses to start
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',   // WebGL on the CPU
+    '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-extensions', '--mute-audio',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--disable-backgrounding-occluded-windows', `--window-size=${width},${height}`, 'about:blank',
+  ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+  let log = '';
+  child.stderr.on('data', (chunk) => { log = (log + chunk).slice(-20000); });
+  const connection = new Connection(child.stdio[3], child.stdio[4]);
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => {
+    connection.close(`the browser ended (${signal ?? code}); its log:\n${log}`);
+    resolve();
+  }));
+  child.stdio[3].on('error', () => {});
+
+  const { targetInfos } = await connection.send('Target.getTargets');
+  const page = targetInfos.find((target) => target.type === 'page');
+  const { sessionId } = await connection.send('Target.attachToTarget', { targetId: page.targetId, flatten: true });
+  const tab = new Tab(connection, sessionId);
+  await Promise.all([tab.send('Page.enable'), tab.send('Runtime.enable')]);
+  await tab.screen(width, height, { mobile: false });
+
+  return {
+    tab,
+    log: () => log,
+    async close() {
+      if (!connection.closed) await connection.send('Browser.close').catch(() => {});
+      await exited;
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
