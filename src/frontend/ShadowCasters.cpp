@@ -65,20 +65,26 @@ void ShadowCasters::take(ObjectId id, Component& component) {
     if (auto* look = dynamic_cast<const Look*>(&component); look && look->shadow) casters_[id] = Caster{look};
 }
 
-// A caster is placed again when its own pose or one above it was set.
-void ShadowCasters::poseSet(ObjectId root) {
+void ShadowCasters::moved(ObjectId root) {
+    if (!casters_.empty()) moved_.insert(root);
+}
+
+void ShadowCasters::forgetMoved() {
+    if (moved_.empty()) return;
     for (auto& [id, caster] : casters_) {
         if (!caster.placed) continue;
         for (ObjectId at = id; at.assigned(); at = world_.get(at).parent) {
-            if (at == root) {
+            if (moved_.contains(at)) {
                 caster.placed = false;
                 break;
             }
         }
     }
+    moved_.clear();
 }
 
 void ShadowCasters::draw(double clock, const Vec3& eye, float reach, SoftQuads& out) {
+    forgetMoved();
     for (auto& [id, caster] : casters_) {
         if (!world_.activeInHierarchy(id)) continue;
         if (!caster.placed || caster.look->spin != 0) place(id, caster, clock);

@@ -2,7 +2,7 @@
 // Soft shadows under the looks that cast one (vehicles, animals, the farmer, buildings): a dark
 // rounded blob on the ground below each, a little away from the sun. The casters are learnt as
 // their looks are attached and removed, and a shadow is placed again only after its object's
-// pose (or one above it) was set, or while its look turns as drawn.
+// pose (or one above it) was set or its parent changed, or while its look turns as drawn.
 #include "frontend/SoftQuads.h"
 
 #include "engine/WorldListener.h"
@@ -11,6 +11,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace qb {
 
@@ -29,7 +30,9 @@ public:
 
     void attached(ObjectId id, Component& component) override;
     void removing(ObjectId id, Component& component) override;
-    void poseSet(ObjectId root) override;
+    void poseSet(ObjectId root) override { moved(root); }
+    // A new parent moves an object as well.
+    void hierarchyChanged(ObjectId root) override { moved(root); }
 
     // Adds the shadow of every shown caster within `reach` of `eye`; `clock` turns the looks that
     // turn as drawn.
@@ -45,10 +48,16 @@ private:
         std::array<Vec3, 4> corners{};
     };
     void take(ObjectId id, Component& component);
+    void moved(ObjectId root);
+    // Every caster at or below an object moved since the last frame is placed again.
+    void forgetMoved();
     void place(ObjectId id, Caster& caster, double clock);
 
     World& world_;
     std::unordered_map<ObjectId, Caster> casters_;
+    // Poses are set many times a frame (every physics step, every animated object), so they are
+    // only noted there, and matched to the casters once a frame.
+    std::unordered_set<ObjectId> moved_;
     std::size_t placements_ = 0;
 };
 
