@@ -209,7 +209,9 @@ void Engine::createBehaviours(ObjectId root) {
             if (behaviour && !behaviour->created_) fresh.push_back(behaviour);
             // Sources marked so start as their object comes alive, as background music does.
             if (auto* audio = dynamic_cast<AudioSource*>(component.get()); audio && audio->playOnCreate && !audio->playing()) {
+                playback_.setCreating(true);
                 audio->play();
+                playback_.setCreating(false);
             }
             // A celebration or a tool's working effect plays each time it is shown.
             if (auto* particles = dynamic_cast<ParticleSystem*>(component.get()); particles && particles->playOnCreate) particles->play();
