@@ -208,7 +208,7 @@ private:
         if (!parent.assigned()) created_.push_back(id);
         paths_.add(id, parent, world_.get(id).name);
 
-        if (auto tag = object.find("tag")) world_.get(id).tag = tag->text();
+        if (auto tag = object.find("tag")) world_.setTag(id, tag->text());
         if (auto active = object.find("active")) world_.setActiveSelf(id, active->flag());
         if (auto keep = object.find("keep"); keep && keep->flag()) world_.get(world_.root(id)).kept = true;
         auto position = object.find("position");
