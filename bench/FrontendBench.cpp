@@ -3,6 +3,7 @@
 // that started.
 #include "BenchEngine.h"
 
+#include "frontend/EngineHum.h"
 #include "frontend/Mixer.h"
 #include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
@@ -98,4 +99,37 @@ void BM_PlaySoundsFieldScene(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySoundsFieldScene)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
+// What a tune costs before its first sound: its recipe made and its tones placed, nothing
+// rendered (the old whole loop took its full length in samples up front).
+void BM_MakeTune(benchmark::State& state) {
+    for (auto _ : state) {
+        qb::ClipLibrary clips(44100);
+        benchmark::DoNotOptimize(clips.clip("menu_music").sound->length());
+    }
+}
+BENCHMARK(BM_MakeTune)->Unit(benchmark::kMicrosecond);
+
+// The audio thread's work for one device buffer (1024 stereo frames, 23 ms of sound) while a
+// level plays: its tune, the engine and a working tool, each made as it plays.
+void BM_MixLevelSounds(benchmark::State& state) {
+    constexpr int kRate = 44100, kFrames = 1024;
+    qb::Mixer mixer;
+    qb::ClipLibrary clips(kRate);
+    auto hum = std::make_shared<qb::EngineHum>(kRate);
+    hum->setTune({.firing = 50, .volume = 0.5f, .load = 1});
+    mixer.play({1, 0}, clips.clip("gameplay_theme").sound, 1, true);
+    mixer.play({2, 0}, hum, 1, true);
+    mixer.play({3, 0}, clips.clip("tool_work").sound, 0.5f, true);
+    std::vector<float> out(kFrames * 2);
+    for (auto _ : state) {
+        mixer.mix(out.data(), kFrames, 2);
+        benchmark::DoNotOptimize(out.data());
+    }
+    // How much of the audio thread's time the mixing takes.
+    state.counters["share of its 23 ms"] = benchmark::Counter(static_cast<double>(kFrames) / kRate,
+                                                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MixLevelSounds)->Unit(benchmark::kMicrosecond);
+
 } // namespace
+

@@ -240,4 +240,23 @@ TEST_F(SoundPlayerScene, TheEffectsSwitchSilencesEffectsAndLeavesTheMusic) {
     EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](float s) { return s != 0; })) << "switched on again, clicks sound";
 }
 
+// Music that plays as its object comes alive is heard only once its scene's first frame has set
+// its volume: switched off, not one sample of it sounds.
+TEST_F(SoundPlayerScene, MusicThatComesAliveWaitsForItsScenesFirstFrame) {
+    auto roots = loadJson(Json::parse(R"({"objects": [
+      {"name": "BGSound", "components": {"audio": {"clip": "gameplay_theme", "loop": true, "playOnCreate": true}}},
+      {"name": "Radio", "components": {"audio": {"clip": "menu_music", "loop": true, "playOnCreate": true}}}]})"));
+    update();
+    EXPECT_EQ(mixer.voices(), 0u) << "not yet";
+    source(roots[0]).volume = 0;   // the music switch, read on the first frame
+    source(roots[1]).stop();       // stopped before it was heard
+    update();
+    EXPECT_EQ(mixer.voicesOf(key(roots[0])), 1u);
+    EXPECT_EQ(mixer.voicesOf(key(roots[1])), 0u);
+    std::vector<float> out(400, 1);
+    mixer.mix(out.data(), 400, 1);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0; }));
+}
+
 } // namespace
+

@@ -433,6 +433,19 @@ TEST_F(SceneLibraryTest, NewSceneObjectsComeBeforeKeptOnesOfTheSameName) {
     EXPECT_EQ(farmer.route[0], SceneObject(roots[0]).find("Clock")) << "only the kept Managers has a Clock";
 }
 
+TEST_F(SceneLibraryTest, AReferenceToANameSeveralSiblingsShareFindsTheFirstMade) {
+    // Enough of them that sorting the names would reorder equal ones if nothing kept them in order.
+    auto roots = instantiate(R"({"objects": [
+      {"name": "Field", "children": [{"row": {"count": 60, "step": [1, 0, 0], "template": {"name": "Plot", "tag": "Plot {i}"}}}]},
+      {"name": "Office", "behaviours": [{"class": "Farmer", "fields": {"target": "Field/Plot", "route": ["Field/Plot", "Field/[7]"]}}]}
+    ]})");
+    ASSERT_EQ(roots.size(), 2u);
+    const auto& farmer = SceneObject(roots[1]).get<Farmer>();
+    EXPECT_EQ(farmer.target.tag(), "Plot 0");
+    EXPECT_EQ(farmer.route[0], SceneObject(roots[0]).child(0));
+    EXPECT_EQ(farmer.route[1].tag(), "Plot 7");
+}
+
 TEST_F(SceneLibraryTest, BuildOrderAndSceneNames) {
     const auto& order = engine->scenes().buildOrder();
     ASSERT_GE(order.size(), 2u);

@@ -91,6 +91,24 @@ TEST_F(WorldPoses, ChildrenAreOrderedAndCheckedByIndex) {
     EXPECT_FALSE(level.find("Crop9").alive());
 }
 
+TEST_F(WorldPoses, AnObjectIsFoundByItsSerialWhileItLivesAndNeverAfter) {
+    qb::World& world = engine->world();
+    std::vector<ObjectId> first;
+    for (int i = 0; i < 100; ++i) first.push_back(make("Crop", i % 2 ? first.front() : ObjectId{}));
+    // Most of them go, so the index forgets them; new ones take their slots.
+    world.destroyNow(std::vector<ObjectId>(first.begin() + 10, first.end()));
+    world.destroyNow(first[3]);
+    std::vector<ObjectId> later;
+    for (int i = 0; i < 30; ++i) later.push_back(make("Weed"));
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const bool lives = i < 10 && i != 3;
+        EXPECT_EQ(world.find(first[i].serial), lives ? first[i] : ObjectId{}) << "crop " << i;
+    }
+    for (ObjectId weed : later) EXPECT_EQ(world.find(weed.serial), weed);
+    EXPECT_FALSE(world.find(0).assigned());
+    EXPECT_FALSE(world.find(later.back().serial + 1).assigned());
+}
+
 TEST_F(WorldPoses, ParentCannotBecomeItsOwnDescendant) {
     SceneObject a(make("A"));
     SceneObject b(make("B", a.id()));

@@ -8,7 +8,6 @@
 namespace qb {
 namespace {
 
-constexpr int kLevels = 60;
 constexpr int kTractors = 5;
 constexpr int kMostSpeed = 20;
 

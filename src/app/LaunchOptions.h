@@ -11,6 +11,8 @@ namespace qb {
 
 struct EngineOptions;
 
+inline constexpr int kLevels = 60;   // the levels `--play` and the autoplay plans can name
+
 struct LaunchOptions {
     bool headless = false;
     bool drive = false;                      // read driver commands on standard input

@@ -1,5 +1,6 @@
 #include "app/WindowRunner.h"
 
+#include "app/LevelOpening.h"
 #include "app/PacedWindow.h"
 #include "autoplay/Autoplay.h"
 #include "frontend/Frontend.h"
@@ -17,21 +18,6 @@
 #include <string>
 
 namespace qb {
-namespace {
-
-constexpr double kSetUpStep = 1.0 / 60.0;
-
-// The first scene sets up what lives for the whole run (ads, analytics); then the level opens as
-// the menu would open it, and the window's first frame brings it in.
-void openLevel(Engine& engine, int level) {
-    engine.loadFirstScene();
-    engine.runFrame(kSetUpStep);
-    engine.runFrame(kSetUpStep);
-    engine.prefs().setInt("levelNumber", level);
-    engine.requestLoad("GamePlay");
-}
-
-} // namespace
 
 int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     Engine engine(classes, engineOptions(options));
@@ -43,7 +29,7 @@ int runWindow(const ClassRegistry& classes, const LaunchOptions& options) {
     // The built-in player does not close ads; the SDK does, as it does headless.
     window.playerClosesAds = !options.autoplay;
     if (options.playLevel) {
-        openLevel(engine, *options.playLevel);
+        openLevelAtOnce(engine, *options.playLevel);
         window.loadFirstScene = false;
     }
     if (options.paced) {

@@ -208,7 +208,9 @@ void Engine::createBehaviours(ObjectId root) {
             if (behaviour && !behaviour->created_) fresh.push_back(behaviour);
             // Sources marked so start as their object comes alive, as background music does.
             if (auto* audio = dynamic_cast<AudioSource*>(component.get()); audio && audio->playOnCreate && !audio->playing()) {
+                playback_.setCreating(true);
                 audio->play();
+                playback_.setCreating(false);
             }
         }
     });

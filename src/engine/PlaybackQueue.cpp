@@ -12,6 +12,7 @@ void PlaybackQueue::setListening(bool listening) {
 }
 
 void PlaybackQueue::add(SoundEvent event) {
+    event.created = creating_ && event.kind == SoundEvent::Kind::Start;
     if (listening_) sounds_.push_back(std::move(event));
 }
 

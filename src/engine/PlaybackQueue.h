@@ -18,6 +18,7 @@ struct SoundEvent {
     std::uint32_t source = 0;   // which audio source of the object, counted among its sources
     std::string clip;           // Start: what plays
     bool loop = false;          // Start: it runs until its source stops
+    bool created = false;       // Start: its source plays as its object comes alive
 };
 
 struct BurstEvent {
@@ -32,6 +33,8 @@ public:
     void setListening(bool listening);
     bool listening() const { return listening_; }
 
+    // While set, the starts added come from sources that play as their objects come alive.
+    void setCreating(bool creating) { creating_ = creating; }
     void add(SoundEvent event);
     void add(BurstEvent event);
 
@@ -41,6 +44,7 @@ public:
 
 private:
     bool listening_ = false;
+    bool creating_ = false;
     std::vector<SoundEvent> sounds_;
     std::vector<BurstEvent> bursts_;
 };

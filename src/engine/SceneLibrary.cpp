@@ -42,8 +42,13 @@ public:
         named_.push_back({keyOf(parent.serial, name), id});
     }
     // Every object is there: from now on paths may be resolved. Of those with the same name
-    // under one parent, the first made wins.
-    void seal() { std::stable_sort(named_.begin(), named_.end(), [](const Named& a, const Named& b) { return a.key < b.key; }); }
+    // under one parent, the first made wins: serials rise in the order made. (A sort in place,
+    // as a stable one would take a second list as big at the scene's peak of memory.)
+    void seal() {
+        std::sort(named_.begin(), named_.end(), [](const Named& a, const Named& b) {
+            return a.key < b.key || (a.key == b.key && a.id.serial < b.id.serial);
+        });
+    }
 
     SceneObject resolve(const std::string& path) const override {
         const std::vector<std::string_view> segments = objectPath::steps(path);

@@ -5,6 +5,7 @@
 #include "engine/ObjectPath.h"
 
 #include <algorithm>
+#include <cassert>
 #include <atomic>
 #include <functional>
 
@@ -36,7 +37,8 @@ ObjectId World::create(std::string name, ObjectId parent) {
     }
     ObjectId id{slot, nextSerial.fetch_add(1)};
     slots_[slot].serial = id.serial;
-    slotBySerial_.emplace(id.serial, slot);
+    assert(bySerial_.empty() || bySerial_.back().serial < id.serial);
+    bySerial_.push_back({id.serial, slot});
     slots_[slot].record = std::make_unique<ObjectRecord>();
     ObjectRecord& record = *slots_[slot].record;
     record.name = std::move(name);
@@ -56,8 +58,16 @@ bool World::alive(ObjectId id) const {
 }
 
 ObjectId World::find(std::uint64_t serial) const {
-    auto it = slotBySerial_.find(serial);
-    return it == slotBySerial_.end() ? ObjectId{} : ObjectId{it->second, serial};
+    auto it = std::lower_bound(bySerial_.begin(), bySerial_.end(), serial,
+                               [](const SerialSlot& entry, std::uint64_t s) { return entry.serial < s; });
+    if (it == bySerial_.end() || it->serial != serial || slots_[it->slot].serial != serial) return {};
+    return ObjectId{it->slot, serial};
+}
+
+void World::forgetSerial() {
+    if (++goneSerials_ * 2 <= bySerial_.size()) return;
+    std::erase_if(bySerial_, [this](const SerialSlot& entry) { return slots_[entry.slot].serial != entry.serial; });
+    goneSerials_ = 0;
 }
 
 ObjectRecord* World::tryGet(ObjectId id) { return alive(id) ? slots_[id.slot].record.get() : nullptr; }
@@ -260,11 +270,11 @@ void World::release(ObjectId id) {
     }
     emptyFields_.forget(id);
     Slot& slot = slots_[id.slot];
-    slotBySerial_.erase(slot.serial);
     slot.serial = 0;
     slot.record.reset();
     free_.push_back(id.slot);
     --live_;
+    forgetSerial();
 }
 
 } // namespace qb

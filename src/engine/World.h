@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace qb {
@@ -112,8 +111,17 @@ private:
     void bringActivity(ObjectRecord& record, bool parentActive, bool force);
     template <class Call> void tell(Call call);
 
+    struct SerialSlot {
+        std::uint64_t serial;
+        std::uint32_t slot;
+    };
+    void forgetSerial();
+
     std::vector<Slot> slots_;
-    std::unordered_map<std::uint64_t, std::uint32_t> slotBySerial_;
+    // The slot of each serial, in the order made, which is rising order, so a lookup is a binary
+    // search; the entries of objects gone are dropped in bulk once they are half of the list.
+    std::vector<SerialSlot> bySerial_;
+    std::size_t goneSerials_ = 0;
     std::vector<std::uint32_t> free_;
     EmptyFields emptyFields_;
     std::vector<ObjectId> roots_;

@@ -87,17 +87,20 @@ SynthRecipe footstep() {
             0.1f};
 }
 
-// A tool dragged through the soil: a rattle of grit over a low rumble, whole periods in one
-// second, so the loop has no seam.
+// A tool dragged through the soil: grit over a low rumble. The rumble is two long swells of
+// noise, each fading in as the other fades out, so the loop has no seam.
 SynthRecipe toolWork() {
     SynthRecipe r{"tool_work", {}, 1, true};
-    constexpr float kGrit[] = {0.10f, 0.05f, 0.08f, 0.04f, 0.09f, 0.06f, 0.07f, 0.04f};
+    constexpr float kGrit[] = {0.06f, 0.03f, 0.05f, 0.025f, 0.055f, 0.035f, 0.045f, 0.025f};
     for (int i = 0; i < 16; ++i) {
-        r.tones.push_back({.wave = Wave::Noise, .start = static_cast<float>(i) / 16, .length = 0.045f, .frequency = 0,
+        r.tones.push_back({.wave = Wave::Noise, .start = static_cast<float>(i) / 16, .length = 0.045f, .frequency = 1500,
                            .volume = kGrit[i % 8], .attack = 0.004f, .release = 0.03f});
     }
-    r.tones.push_back({.wave = Wave::Square, .length = 1, .frequency = 40, .volume = 0.035f, .attack = 0, .release = 0});
-    r.tones.push_back({.wave = Wave::Saw, .length = 1, .frequency = 80, .volume = 0.03f, .attack = 0, .release = 0});
+    for (float start : {0.0f, 0.5f}) {
+        r.tones.push_back({.wave = Wave::Noise, .start = start, .length = 1, .frequency = 180, .volume = 0.2f, .attack = 0.5f,
+                           .release = 0.5f});
+    }
+    r.tones.push_back({.wave = Wave::Square, .length = 1, .frequency = 40, .volume = 0.02f, .attack = 0, .release = 0});
     return r;
 }
 

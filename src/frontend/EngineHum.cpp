@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace qb {
@@ -28,7 +29,9 @@ void EngineHum::setTune(Tune tune) {
     load_.store(sane(tune.load, 1), std::memory_order_relaxed);
 }
 
-std::size_t EngineHum::length() const { return std::size_t{1} << 48; }
+// Endless in practice: the largest length a size holds (a day of sound where sizes are 32 bits,
+// as in the browser, and a looping hum starts again after it).
+std::size_t EngineHum::length() const { return std::numeric_limits<std::size_t>::max(); }
 
 void EngineHum::read(std::size_t, std::span<float> out) const {
     const float firing = firing_.load(std::memory_order_relaxed);
@@ -49,7 +52,7 @@ void EngineHum::read(std::size_t, std::span<float> out) const {
         const float raw = 0.7f * (pulse - kPulseMean) + 0.3f * std::sin(kTau * 2 * p) + 0.12f * std::sin(kTau * 3 * p) + grit;
         // Harder work opens the sound up.
         smoothed_ += (raw - smoothed_) * (0.06f + 0.25f * loadNow_);
-        sample = std::clamp(smoothed_ * volumeNow_ * 1.8f, -1.0f, 1.0f);
+        sample = std::clamp(smoothed_ * volumeNow_, -1.0f, 1.0f);
     }
 }
 

@@ -2,39 +2,25 @@
 
 #include "frontend/AdScreens.h"
 #include "frontend/AudioDevice.h"
-#include "frontend/ClickSound.h"
-#include "frontend/ControlsHelp.h"
-#include "frontend/EffectsSetting.h"
-#include "frontend/FieldWork.h"
+#include "frontend/DesktopClipboard.h"
 #include "frontend/FramePacing.h"
 #include "frontend/FrameStats.h"
-#include "frontend/GameFont.h"
+#include "frontend/GamePicture.h"
+#include "frontend/GameSounds.h"
 #include "frontend/GameWindow.h"
 #include "frontend/InputRouter.h"
-#include "frontend/Letterbox.h"
-#include "frontend/ParticleBursts.h"
-#include "frontend/PlayerSounds.h"
 #include "frontend/PngWriter.h"
-#include "frontend/SceneRenderer.h"
-#include "frontend/ScreenNotice.h"
 #include "frontend/ShareChooser.h"
-#include "frontend/SoundPlayer.h"
-#include "frontend/UiRenderer.h"
 #include "frontend/UrlOpener.h"
 
 #include "engine/Engine.h"
 
 #include "sdk/ads/AdsStandIn.h"
 #include "sdk/android/AndroidStandIn.h"
-#include "sdk/vehicle/VehiclePackage.h"
 
 #include "platform/Log.h"
-#include "platform/Ui.h"
-#include "platform/Vehicle.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <utility>
 
 namespace qb {
@@ -42,7 +28,6 @@ namespace {
 
 constexpr double kFixedFrame = 1.0 / 60.0;   // a frame of a `frames` run
 constexpr double kClockNote = 10;                  // seconds of game clock between notes
-constexpr Color kStillDim{0, 0, 0, 0.45f};
 
 class SdlSession {
 public:
@@ -94,9 +79,8 @@ private:
 class Frontend {
 public:
     Frontend(Engine& engine, const FrontendOptions& options)
-        : engine_(engine), options_(options), clips_(AudioDevice::kSampleRate), sounds_(mixer_, clips_),
-          player_(mixer_, clips_, AudioDevice::kSampleRate), clicks_(engine, mixer_, clips_), fieldWork_(engine.world()),
-          audio_(mixer_), ads_(engine.part<AdsStandIn>()), shares_(urls_, copyToDesktopClipboard) {
+        : engine_(engine), options_(options), sounds_(engine, AudioDevice::kSampleRate), audio_(sounds_.mixer()),
+          ads_(engine.part<AdsStandIn>()), shares_(urls_, copyToDesktopClipboard) {
         engine.part<AdsStandIn>().setCloser(options.playerClosesAds ? AdsStandIn::Closer::Player : AdsStandIn::Closer::Sdk);
     }
 
@@ -108,16 +92,15 @@ public:
         const WindowPlacement placement = choosePlacement(remember ? readPlacement(placementFile) : std::nullopt, options_.width,
                                                           options_.height, displayAreas());
         if (auto error = window_.open("Quellbrook", placement); !error.empty()) return fail(error);
-        if (auto error = scene_.init(); !error.empty()) return fail(error);
-        if (auto error = ui_.init(); !error.empty()) return fail(error);
+        if (auto error = picture_.init(); !error.empty()) return fail(error);
         // A paced window's frames wait for the test, never for the display.
         if (options_.pace) window_.stopVsync();
         Log::info("Window open: {0}{1}", window_.renderer(), window_.vsync() ? ", vsync" : "");
-        loadFont();
+        picture_.loadFont();
         audio_.open();
         ListeningToPlayback listening(engine_.playback());
         InputRouter input(engine_);
-        input.pointer().onButtonDown([this](ObjectId) { clicks_.pressed(effectsLevel()); });
+        input.canvas().pointer().onButtonDown([this](ObjectId) { sounds_.buttonPressed(); });
         input.addOverlay(ads_);
         input.addOverlay(shares_);
         if (options_.loadFirstScene) engine_.loadFirstScene();
@@ -130,19 +113,6 @@ private:
     int fail(const std::string& error) {
         std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
         return 1;
-    }
-
-    // Without its font the game still runs, in the built-in letters, and says why on screen.
-    void loadFont() {
-        LoadedFont font = loadGameFont(gameFontPlaces(std::getenv("QB_FONT")));
-        font_ = std::move(font.atlas);
-        if (font_) {
-            Log::info("Font: {0}", font_->face().name());
-            painter_.setTypeface(font_.get());
-        } else {
-            fontProblem_ = "The game's font is missing (" + font.problem + "): built-in letters instead";
-            Log::error("{0}", fontProblem_);
-        }
     }
 
     int loop(InputRouter& input) {
@@ -174,13 +144,15 @@ private:
             ads_.update();
             shares_.poll(engine_.part<AndroidStandIn>().started());
             cost.engine = watch.lap();
-            playSounds();
+            sounds_.update();
             cost.sounds = watch.lap();
-            bursts_.update(engine_.world(), engine_.playback(), engine_.now());
+            picture_.takeEffects(engine_);
             urls_.poll(engine_.app().openedUrls);
             cost.effects = watch.lap();
             if (engine_.app().quitRequested) break;
-            draw(input);
+            int width = 0, height = 0;
+            window_.drawableSize(width, height);
+            picture_.draw(engine_, width, height, input.canvas());
             if (!picture.empty()) saveScreenshot(picture);
             cost.drawing = watch.lap();
             busy += cost.work();
@@ -206,23 +178,6 @@ private:
         return 0;
     }
 
-    void playSounds() {
-        const float effects = effectsLevel();
-        sounds_.setEffectsLevel(effects);
-        sounds_.update(engine_.world(), engine_.playback(), engine_.app().audioPaused);
-        PlayerSounds::Moment moment;
-        moment.clockRuns = engine_.timeScale() > 0;
-        moment.effects = effects;
-        moment.now = engine_.now();
-        if (const VehiclePackage* package = engine_.findPart<VehiclePackage>()) {
-            moment.drive = package->report();
-            const ObjectRecord* body = engine_.world().tryGet(moment.drive.body);
-            moment.steering = body && body->activeInHierarchy && !body->destroyPending;
-        }
-        moment.working = fieldWork_.working(engine_.now());
-        player_.update(moment);
-    }
-
     void noteClock() {
         const int tens = static_cast<int>(engine_.realNow() / kClockNote);
         if (tens == clockNotes_) return;
@@ -246,50 +201,6 @@ private:
         return open;
     }
 
-    void draw(InputRouter& input) {
-        int width = 0, height = 0;
-        window_.drawableSize(width, height);
-        Letterbox box = Letterbox::fit(width, height);
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, width, height);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        // GL counts rows from the bottom.
-        int bottom = height - box.y - box.height;
-        glViewport(box.x, bottom, box.width, box.height);
-        glScissor(box.x, bottom, box.width, box.height);
-        glEnable(GL_SCISSOR_TEST);
-        view_.pixelsHigh = static_cast<float>(box.height);
-        const bool live = collectPicture();
-        scene_.draw(frame_, view_);
-        canvas_.clear();
-        if (font_) {
-            font_->setScale(static_cast<float>(box.height) / kCanvasSize.y);
-            font_->beginFrame();
-        }
-        if (!live) canvas_.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kStillDim);
-        painter_.paint(engine_.world(), engine_.ui().drawOrder(), canvas_, {input.pointer().pressed(), input.pointer().picked()});
-        const auto* vehicles = engine_.findPart<VehiclePackage>();
-        input.offerHelp(vehicles && vehicles->controlsInReach());
-        paintControlsHelp(canvas_, painter_.typeface(), input.help(), VehicleControls::selected());
-        shares_.paint(canvas_, painter_.typeface());
-        ads_.paint(canvas_, painter_.typeface());
-        if (input.prompt().shown()) paintQuitPrompt(canvas_, painter_.typeface());
-        if (!fontProblem_.empty()) paintNotice(canvas_, painter_.typeface(), fontProblem_);
-        if (font_) ui_.upload(*font_);
-        ui_.draw(canvas_.vertices());
-    }
-
-    // Without an active camera (paused, failed) the view keeps its last picture, dimmed, rather
-    // than going black.
-    bool collectPicture() {
-        collectScene(engine_.world(), view_, next_);
-        if (!next_.camera && frame_.camera) return false;
-        std::swap(next_, frame_);
-        bursts_.draw(engine_.world(), engine_.now(), frame_);
-        return true;
-    }
-
     bool saveScreenshot(const std::filesystem::path& file) {
         int width = 0, height = 0;
         window_.drawableSize(width, height);
@@ -299,7 +210,7 @@ private:
             return false;
         }
         Log::info("Screenshot of frame {0} in {1} ({2} shapes drawn, {3} culled)", engine_.frame(),
-                  file.string(), frame_.drawn(), frame_.culled);
+                  file.string(), picture_.shown().drawn(), picture_.shown().culled);
         return true;
     }
 
@@ -307,23 +218,9 @@ private:
     FrontendOptions options_;
     SdlSession sdl_;
     GameWindow window_;
-    SceneRenderer scene_;
-    UiRenderer ui_;
-    ViewSettings view_;
-    SceneFrame frame_;   // the picture on show
-    SceneFrame next_;
+    GamePicture picture_;
     int clockNotes_ = -1;
-    ParticleBursts bursts_;
-    std::unique_ptr<FontAtlas> font_;
-    std::string fontProblem_;
-    UiPainter painter_;
-    UiCanvas canvas_;
-    Mixer mixer_;
-    ClipLibrary clips_;
-    SoundPlayer sounds_;
-    PlayerSounds player_;
-    ClickSound clicks_;
-    FieldWork fieldWork_;
+    GameSounds sounds_;
     AudioDevice audio_;
     UrlOpener urls_;
     AdScreens ads_;

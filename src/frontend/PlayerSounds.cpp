@@ -7,10 +7,10 @@ namespace qb {
 namespace {
 
 constexpr float kIdleFiring = 26, kTopFiring = 60, kLoadFiring = 8;   // Hz
-constexpr float kIdleVolume = 0.28f, kSpeedVolume = 0.22f, kLoadVolume = 0.2f;
+constexpr float kIdleVolume = 0.25f, kSpeedVolume = 0.2f, kLoadVolume = 0.15f;
 constexpr float kStill = 0.2f;            // metres per second below which the walker stands
 constexpr float kWorkFade = 1.0f / 6;     // of full volume per frame
-constexpr float kWorkVolume = 0.7f;
+constexpr float kWorkVolume = 0.5f;
 
 float unit(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
 

@@ -33,6 +33,17 @@ float noiseAt(std::uint32_t seed, std::size_t sample) {
     return static_cast<float>(h >> 8) / static_cast<float>(1u << 23) - 1;
 }
 
+// Noise at `rate` points a second, eased from one point to the next: the higher the rate, the
+// brighter the noise. A rate of 0 is white noise, a new value every sample.
+float noiseAt(const Tone& tone, std::uint32_t seed, std::size_t sample, double t) {
+    if (tone.frequency <= 0) return noiseAt(seed, sample);
+    const double x = t * tone.frequency;
+    const auto point = static_cast<std::size_t>(x);
+    const auto along = static_cast<float>(x - static_cast<double>(point));
+    const float a = noiseAt(seed, point), b = noiseAt(seed, point + 1);
+    return a + (b - a) * along * along * (3 - 2 * along);
+}
+
 float waveAt(Wave wave, double cycles) {
     const auto phase = static_cast<float>(cycles - std::floor(cycles));
     switch (wave) {
@@ -88,7 +99,7 @@ void RecipeSound::add(const Placed& placed, std::size_t from, std::span<float> o
     for (std::size_t at = begin; at < end; ++at) {
         const std::size_t i = at - placed.first;
         const double t = static_cast<double>(i) / rate_;
-        const float wave = tone.wave == Wave::Noise ? noiseAt(placed.seed, i) : waveAt(tone.wave, cyclesAt(tone, t));
+        const float wave = tone.wave == Wave::Noise ? noiseAt(tone, placed.seed, i, t) : waveAt(tone.wave, cyclesAt(tone, t));
         out[at - from] += wave * tone.volume * envelope(tone, static_cast<float>(t));
     }
 }

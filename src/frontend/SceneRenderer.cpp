@@ -67,10 +67,10 @@ void main() {
 
 // The ray through each corner of the screen, as a difference of homogeneous points: that is
 // linear across the screen, so it is found at the corners and only normalised per pixel.
-const char* kSkyVertex = R"(#version 330 core
+const char* kSkyVertex = R"(
 uniform mat4 inverseViewProjection;
 uniform vec3 eye;
-noperspective out vec3 ray;
+SCREEN_LINEAR out vec3 ray;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vec2 ndc = corner * 2.0 - 1.0;
@@ -80,8 +80,8 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-noperspective in vec3 ray;
+const char* kSkyFragment = R"(
+SCREEN_LINEAR in vec3 ray;
 uniform vec3 zenith;
 uniform vec3 horizon;
 out vec4 pixel;
@@ -100,8 +100,7 @@ Color horizonOf(const Color& background) { return mixColor(background, {1, 1, 1,
 void setColor(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 
 std::string buildShapeProgram(GlProgram& program, const std::string& defines) {
-    const std::string head = "#version 330 core\n" + defines;
-    return program.build((head + kShapeVertex).c_str(), (head + kShapeFragment).c_str());
+    return program.build((defines + kShapeVertex).c_str(), (defines + kShapeFragment).c_str());
 }
 
 } // namespace

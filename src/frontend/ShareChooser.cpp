@@ -6,8 +6,6 @@
 #include "platform/Log.h"
 #include "platform/Ui.h"
 
-#include <SDL.h>
-
 namespace qb {
 namespace {
 
@@ -18,12 +16,6 @@ using OverlayPalette::kCream;
 constexpr Color kQuiet{0.78f, 0.8f, 0.76f, 1};
 
 } // namespace
-
-bool copyToDesktopClipboard(const std::string& text) {
-    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
-    Log::error("Could not copy to the clipboard: {0}", SDL_GetError());
-    return false;
-}
 
 ShareChooser::ShareChooser(UrlOpener& urls, Clipboard clipboard) : urls_(urls), clipboard_(std::move(clipboard)) {}
 

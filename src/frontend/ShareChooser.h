@@ -46,7 +46,4 @@ private:
     std::size_t seen_ = 0;
 };
 
-// SDL's clipboard.
-bool copyToDesktopClipboard(const std::string& text);
-
 } // namespace qb

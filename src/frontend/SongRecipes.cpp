@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kBeatsPerSection = 32;
 constexpr int kBeatsPerChord = 2;
+constexpr float kTuneLevel = 0.7f;
 
 struct Chord {
     std::string_view name;
@@ -134,6 +135,8 @@ SynthRecipe song(std::string name, float beat, std::span<const Section> sections
         addLead(r, sections[i], beat, start);
         addChords(r, sections[i], beat, start);
     }
+    // Under the engine and the effects, which play over it.
+    for (Tone& tone : r.tones) tone.volume *= kTuneLevel;
     return r;
 }
 

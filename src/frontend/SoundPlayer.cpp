@@ -1,9 +1,10 @@
 #include "frontend/SoundPlayer.h"
 
-#include "engine/PlaybackQueue.h"
 #include "engine/World.h"
 
 #include "platform/AudioSource.h"
+
+#include <utility>
 
 namespace qb {
 namespace {
@@ -23,7 +24,16 @@ float SoundPlayer::levelOf(const AudioSource& source, bool music) const { return
 
 void SoundPlayer::update(const World& world, PlaybackQueue& queue, bool paused) {
     mixer_.setPaused(paused);
-    const std::vector<SoundEvent> events = queue.takeSounds();
+    std::vector<SoundEvent> events = std::exchange(waiting_, {});
+    for (SoundEvent& event : queue.takeSounds()) {
+        const auto same = [&](const SoundEvent& w) { return w.object == event.object && w.source == event.source; };
+        if (event.kind == SoundEvent::Kind::StopLoop) std::erase_if(waiting_, same);
+        if (event.created) {
+            waiting_.push_back(std::move(event));
+        } else {
+            events.push_back(std::move(event));
+        }
+    }
     // A flood on one source: count its starts, then skip all but the last few.
     std::unordered_map<SoundKey, std::size_t, KeyHash> toSkip;
     for (const SoundEvent& event : events) {

@@ -3,18 +3,22 @@
 // source and frame), a stopped source's loop ends, and the sources that still sound are
 // followed: their volume, and silence once their object is gone. Every sound but the music
 // also plays at the effects level, so that the player's effects switch holds in every scene.
+// A source that plays as its object comes alive is heard from the next update on, once its
+// scene's first frames have set its volume (music switched off is never heard at all).
 #include "frontend/ClipLibrary.h"
 #include "frontend/Mixer.h"
+
+#include "engine/PlaybackQueue.h"
 
 #include "platform/ObjectId.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace qb {
 
 class AudioSource;
 class World;
-class PlaybackQueue;
 
 class SoundPlayer {
 public:
@@ -42,6 +46,7 @@ private:
     Mixer& mixer_;
     ClipLibrary& clips_;
     std::unordered_map<SoundKey, Sounding, KeyHash> sounding_;
+    std::vector<SoundEvent> waiting_;   // starts of sources that came alive, for the next update
     float effects_ = 1;
 };
 

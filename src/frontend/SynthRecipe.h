@@ -13,7 +13,7 @@ struct Tone {
     Wave wave = Wave::Sine;
     float start = 0;          // seconds into the sound
     float length = 0.1f;      // seconds
-    float frequency = 440;    // Hz at the start
+    float frequency = 440;    // Hz at the start; for noise, how many points a second (0: white)
     float endFrequency = 0;   // glides there over the tone; 0 holds the frequency
     float volume = 0.3f;
     float attack = 0.005f;    // seconds to full volume

@@ -9,7 +9,7 @@ namespace {
 
 static_assert(sizeof(UiVertex) == 8 * sizeof(float));
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 atlasAt;
@@ -23,7 +23,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec4 tint;
 in vec2 texel;
 uniform sampler2D atlas;

@@ -1,0 +1,9 @@
+#pragma once
+// SDL's clipboard, for the share chooser's Copy link.
+#include <string>
+
+namespace qb {
+
+bool copyToDesktopClipboard(const std::string& text);
+
+} // namespace qb

@@ -1,0 +1,47 @@
+#pragma once
+// One displayed frame of the game, drawn with OpenGL into the current framebuffer: the 3D view
+// and the canvas over it in their letterboxed box, the canvas input's layers (the controls card,
+// the window's overlays, the quit question) on top. The desktop window and the browser share it.
+#include "frontend/CanvasInput.h"
+#include "frontend/FontAtlas.h"
+#include "frontend/ParticleBursts.h"
+#include "frontend/SceneFrame.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/UiPainter.h"
+#include "frontend/UiRenderer.h"
+
+#include <memory>
+#include <string>
+
+namespace qb {
+
+class Engine;
+
+class GamePicture {
+public:
+    // Needs the GL context; an empty string on success.
+    std::string init();
+    // Without its font the game still runs, in the built-in letters, and says why on screen.
+    void loadFont();
+    // Starts the particle bursts the engine queued this frame.
+    void takeEffects(Engine& engine);
+    // Draws the frame into a framebuffer of `width` x `height` pixels.
+    void draw(Engine& engine, int width, int height, CanvasInput& input);
+    const SceneFrame& shown() const { return frame_; }
+
+private:
+    bool collectPicture(Engine& engine);
+
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    ViewSettings view_;
+    SceneFrame frame_;   // the picture on show
+    SceneFrame next_;
+    ParticleBursts bursts_;
+    std::unique_ptr<FontAtlas> font_;
+    std::string fontProblem_;
+    UiPainter painter_;
+    UiCanvas canvas_;
+};
+
+} // namespace qb
