@@ -52,7 +52,8 @@ private:
 } // namespace
 
 WebGame::WebGame(const ClassRegistry& classes, EngineOptions engine, Options options)
-    : options_(options), engine_(classes, std::move(engine)), input_(engine_), web_(input_, kCanvas), sounds_(engine_, kSampleRate),
+    : options_(options), engine_(classes, std::move(engine)), input_(engine_), web_(input_, kCanvas), picture_(engine_.world()),
+      sounds_(engine_, kSampleRate),
       urls_(openTab), ads_(engine_.part<AdsStandIn>()), chooser_(urls_, copyText), shares_(chooser_) {
     engine_.part<VehiclePackage>();   // and the physics world it drives on
     engine_.part<AdsStandIn>().setCloser(AdsStandIn::Closer::Player);
