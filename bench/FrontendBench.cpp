@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -126,7 +127,8 @@ void BM_ShadowsFieldScene(benchmark::State& state) {
     float x = 0;
     for (auto _ : state) {
         for (int step = 0; step < 3; ++step) {
-            world.setLocalPosition(tractor, {x += 0.01f, 0, 0});
+            x = std::fmod(x + 0.01f, 10.0f);   // back and forth across the field
+            world.setLocalPosition(tractor, {x, 0, 0});
             for (qb::ObjectId mover : movers) world.setLocalPosition(mover, {x, 1, 0});
         }
         quads.clear();

@@ -1,6 +1,9 @@
 // Particle systems as the window shows them: a burst per play that lives the system's duration,
 // a looping system that throws while its object is shown, quads that face the camera.
 #include "support/EngineFixture.h"
+#include "support/MenuFixture.h"
+
+#include "game/shell/PrefKeys.h"
 
 #include "frontend/ParticleEffects.h"
 
@@ -157,6 +160,32 @@ TEST_F(ParticleEffectsScene, EveryParticleIsOneQuadFacingTheCamera) {
         EXPECT_LE(distance, lastDistance + 1e-3f) << "the farthest first";
         lastDistance = distance;
     }
+}
+
+// The real garage: showing a tractor throws sparks out past it and up over it, not within it
+// where it would hide them.
+class GarageSparks : public MenuFixture {};
+
+TEST_F(GarageSparks, BrowsingToATractorThrowsSparksOutAndUpOverIt) {
+    engine->playback().setListening(true);
+    setPref(PrefKeys::PanelShown, 1);
+    startMenu();
+    press("MainPanel/Play");
+    press("TractorPanel/Next");
+    ParticleEffects effects;
+    effects.update(engine->world(), engine->playback(), engine->now());
+    const double thrown = engine->now();
+    ASSERT_GT(effects.particles(), 10u);
+    run(0.5);
+    effects.update(engine->world(), engine->playback(), engine->now());
+    EXPECT_GT(engine->now(), thrown + 0.4) << "the menu's clock runs";
+    const Vec3 stand = at("Garage/Tractors").position();
+    std::size_t clear = 0;
+    for (const auto& p : effects.live()) {
+        const Vec3 from = ParticleEffects::placeOf(p, engine->now()) - stand;
+        clear += from.y > 2.6f || std::hypot(from.x, from.z) > 1.6f;
+    }
+    EXPECT_GT(clear, effects.particles() / 2) << "most of them above the canopy or beyond the wheels";
 }
 
 } // namespace

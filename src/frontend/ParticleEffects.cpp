@@ -31,8 +31,8 @@ struct StyleRule {
 };
 
 constexpr StyleRule kRules[] = {
-    // sparks: a bright puff of points around a tractor shown in the garage
-    {28, 20, 0.26f, 0.25f, 2.5f, 5.5f, 1.2f, 3.2f, 0.9f, 0.7f, 1, {.fadeFrom = 0.3f}, 1, false, false},
+    // sparks: a bright puff of points bursting out around and over a tractor shown in the garage
+    {32, 20, 0.3f, 0.3f, 4, 7.5f, 3.5f, 6.5f, 1, 0.9f, 1, {.fadeFrom = 0.3f}, 1, false, false},
     // confetti: paper bits thrown high that flutter down
     {110, 40, 0.3f, 1, 3, 7, 1.5f, 4.5f, 0.35f, 1.6f, 1, {}, 0.6f, true, true},
     // dust: soft clouds that swell and drift up behind a tool
