@@ -210,6 +210,11 @@ protected:
         patch = qb::SceneObject(roots[2]);
         coin = qb::SceneObject(roots[3]);
     }
+    // It leaves the world before the world goes.
+    void TearDown() override {
+        work.reset();
+        EngineFixture::TearDown();
+    }
     std::unique_ptr<qb::FieldWork> work;
     qb::SceneObject tool, tractor, patch, coin;
 };
