@@ -1,12 +1,14 @@
 // The front end's work per frame on a field level's worth of objects, without a GPU: gathering
-// the shapes to draw (with culling), baking them into one vertex list, and playing the sounds
-// that started.
+// the shapes to draw (with culling), baking them into one vertex list, playing the sounds that
+// started, placing the shadows and throwing the particles.
 #include "BenchEngine.h"
 
 #include "frontend/EngineHum.h"
 #include "frontend/Mixer.h"
+#include "frontend/ParticleEffects.h"
 #include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
+#include "frontend/ShadowCasters.h"
 #include "frontend/SoundPlayer.h"
 
 #include "engine/Engine.h"
@@ -15,9 +17,11 @@
 #include "platform/Camera.h"
 #include "platform/SceneObject.h"
 #include "platform/Look.h"
+#include "platform/ParticleSystem.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -59,7 +63,7 @@ void BM_CollectFieldScene(benchmark::State& state) {
     FieldScene scene(static_cast<int>(state.range(0)));
     qb::SceneFrame frame;
     for (auto _ : state) {
-        qb::collectScene(scene.engine->world(), {}, frame);
+        qb::collectScene(scene.engine->world(), {}, 0, frame);
         benchmark::DoNotOptimize(frame.drawn());
     }
     state.counters["drawn"] = static_cast<double>(frame.drawn());
@@ -70,7 +74,7 @@ BENCHMARK(BM_CollectFieldScene)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrose
 void BM_BakeFieldScene(benchmark::State& state) {
     FieldScene scene(static_cast<int>(state.range(0)));
     qb::SceneFrame frame;
-    qb::collectScene(scene.engine->world(), {}, frame);
+    qb::collectScene(scene.engine->world(), {}, 0, frame);
     const qb::ShapeMeshes meshes = qb::allShapeMeshes();
     qb::BakedScene baked;
     for (auto _ : state) {
@@ -98,6 +102,68 @@ void BM_PlaySoundsFieldScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlaySoundsFieldScene)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// A frame of shadows on the field: a tractor that casts one and forty still casters (buildings,
+// trees), while the tractor's pose and those of twenty other objects are set a few times over,
+// as physics steps and animations do.
+void BM_ShadowsFieldScene(benchmark::State& state) {
+    FieldScene scene(static_cast<int>(state.range(0)));
+    qb::World& world = scene.engine->world();
+    auto caster = [&](qb::Vec3 at) {
+        qb::ObjectId id = world.create("Caster");
+        world.setLocalPosition(id, at);
+        auto look = std::make_unique<qb::Look>();
+        look->shadow = true;
+        look->shapes = std::vector<qb::Shape>(12, shape(qb::Shape::Kind::Box, {1, 1, 1}));
+        scene.engine->attach(id, std::move(look));
+        return id;
+    };
+    qb::ShadowCasters shadows(world);
+    const qb::ObjectId tractor = caster({0, 0, 0});
+    for (int i = 0; i < 40; ++i) caster({static_cast<float>(i) * 7, 0, -20});
+    std::vector<qb::ObjectId> movers;
+    for (int i = 0; i < 20; ++i) movers.push_back(world.create("Mover"));
+    qb::SoftQuads quads;
+    float x = 0;
+    for (auto _ : state) {
+        for (int step = 0; step < 3; ++step) {
+            x = std::fmod(x + 0.01f, 10.0f);   // back and forth across the field
+            world.setLocalPosition(tractor, {x, 0, 0});
+            for (qb::ObjectId mover : movers) world.setLocalPosition(mover, {x, 1, 0});
+        }
+        quads.clear();
+        shadows.draw(0, {}, 420, quads);
+        benchmark::DoNotOptimize(quads.vertices.data());
+    }
+    state.counters["shadows"] = static_cast<double>(quads.count());
+}
+BENCHMARK(BM_ShadowsFieldScene)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// A frame of the sprayer at work: a looping system throwing mist, thrown, flown and drawn.
+void BM_SprayWorking(benchmark::State& state) {
+    FieldScene scene(100);
+    scene.engine->playback().setListening(true);
+    qb::World& world = scene.engine->world();
+    qb::ObjectId boom = world.create("Boom");
+    auto& spray = qb::SceneObject(boom).add<qb::ParticleSystem>();
+    spray.style = qb::ParticleSystem::Style::Spray;
+    spray.loop = true;
+    spray.duration = 1;
+    spray.width = 5.6f;
+    spray.play();
+    qb::ParticleEffects effects;
+    qb::CameraView camera{.position = {0, 6, -12}};
+    qb::SoftQuads quads;
+    double now = 0;
+    for (auto _ : state) {
+        effects.update(world, scene.engine->playback(), now += 1.0 / 60);
+        quads.clear();
+        effects.draw(camera, now, quads);
+        benchmark::DoNotOptimize(quads.vertices.data());
+    }
+    state.counters["particles"] = static_cast<double>(effects.particles());
+}
+BENCHMARK(BM_SprayWorking)->Unit(benchmark::kMicrosecond);
 
 // What a tune costs before its first sound: its recipe made and its tones placed, nothing
 // rendered (the old whole loop took its full length in samples up front).

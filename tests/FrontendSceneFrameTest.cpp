@@ -1,9 +1,11 @@
 // What the renderer is handed each frame: every shape of every active look at its world pose,
 // the first active camera, and nothing that lies outside its view.
 #include "support/EngineFixture.h"
+#include "support/MenuFixture.h"
 
 #include "frontend/SceneFrame.h"
 
+#include "platform/Look.h"
 #include "platform/SceneObject.h"
 
 #include <cmath>
@@ -22,7 +24,7 @@ protected:
 
     qb::SceneFrame collect() {
         qb::SceneFrame frame;
-        qb::collectScene(engine->world(), {}, frame);
+        qb::collectScene(engine->world(), {}, 0, frame);
         return frame;
     }
     ObjectId find(std::string_view path) { return objectAt(engine->world(), path).id(); }
@@ -115,7 +117,7 @@ TEST_F(SceneFrameCollect, ShapesTooSmallToSeeAreCulledAndTheSameShapesNearByKept
     EXPECT_FLOAT_EQ(boxes(frame)[0].model.at(0, 0), 0.05f) << "the near pebble stays";
     qb::ViewSettings big;
     big.pixelsHigh = 4320;
-    qb::collectScene(engine->world(), big, frame);
+    qb::collectScene(engine->world(), big, 0, frame);
     EXPECT_EQ(frame.culled, 0u) << "on a screen that tall the far pebble shows";
 }
 
@@ -153,12 +155,62 @@ TEST_F(SceneFrameCollect, APoseThatIsNotANumberDrawsNothingInsteadOfGarbage) {
     EXPECT_EQ(boxes(frame)[0].model.transformPoint({}).x, 0);
 }
 
+TEST_F(SceneFrameCollect, ALookThatSpinsTurnsAboutItsObjectsUpAxisWithTheClockAndItsPoseStays) {
+    auto roots = loadJson(Json::parse(R"({"objects": [
+      {"name": "Stand", "position": [4, 0.3, 0], "euler": [0, 35, 0], "components": {"look": {"spin": 15, "shapes": [
+        {"size": [2, 1, 4], "offset": [0, 0.5, 1]}]}}}]})"));
+    auto boxAt = [&](double clock) {
+        qb::SceneFrame frame;
+        qb::collectScene(engine->world(), {}, clock, frame);
+        return boxes(frame).at(0).model;
+    };
+    const Vec3 poseBefore = engine->world().worldPosition(roots[0]);
+    // Six seconds at 15 degrees a second: a quarter turn more than it stands at.
+    const qb::Mat4 still = boxAt(0), turned = boxAt(6);
+    const qb::Quat quarter = qb::Quat::fromEuler({0, 35 + 90, 0});
+    expectNear(turned.transformPoint({}), Vec3{4, 0.3f, 0} + quarter.rotate({0, 0.5f, 1}));
+    expectNear(still.transformPoint({}), Vec3{4, 0.3f, 0} + qb::Quat::fromEuler({0, 35, 0}).rotate({0, 0.5f, 1}));
+    expectNear(boxAt(6 + 24 * 1000).transformPoint({}), turned.transformPoint({}));   // a thousand turns on, the same
+    expectNear(engine->world().worldPosition(roots[0]), poseBefore);
+    EXPECT_EQ(engine->world().worldRotation(roots[0]).y, qb::Quat::fromEuler({0, 35, 0}).y) << "only the picture turns";
+}
+
 TEST_F(SceneFrameCollect, ACameraWithAnImpossibleFieldOfViewStillGivesAFiniteView) {
     for (float fov : {0.0f, -30.0f, 180.0f, std::numeric_limits<float>::infinity()}) {
         qb::CameraView camera{.fieldOfView = fov};
         qb::Mat4 vp = qb::viewProjection(camera, {});
         for (float v : vp.m) EXPECT_TRUE(std::isfinite(v)) << "fov " << fov;
     }
+}
+
+// The real game: what turns as drawn, seen by collecting one moment twice at two clocks.
+class SceneFrameOfTheGame : public MenuFixture {
+protected:
+    std::size_t shapesTurnedBy(double seconds) {
+        qb::SceneFrame now, later;
+        qb::collectScene(engine->world(), {}, 0, now);
+        qb::collectScene(engine->world(), {}, seconds, later);
+        std::size_t turned = 0;
+        for (std::size_t kind = 0; kind < qb::kShapeKindCount; ++kind) {
+            EXPECT_EQ(now.shapes[kind].size(), later.shapes[kind].size());
+            for (std::size_t i = 0; i < std::min(now.shapes[kind].size(), later.shapes[kind].size()); ++i) {
+                turned += now.shapes[kind][i].model.m != later.shapes[kind][i].model.m;
+            }
+        }
+        return turned;
+    }
+};
+
+TEST_F(SceneFrameOfTheGame, TheGaragesTurntableAndTheTractorOnItTurnAndNothingInALevelDoes) {
+    startMenu();
+    const std::size_t turntable = at("Garage/Turntable").get<qb::Look>().shapes.size();
+    const std::size_t tractor = at("Garage/Tractors/Tractor 1").get<qb::Look>().shapes.size();
+    EXPECT_EQ(shapesTurnedBy(4), turntable + tractor);
+
+    engine->requestLoad("GamePlay");
+    frames(3, kFrame);
+    ASSERT_EQ(engine->currentScene(), "GamePlay");
+    EXPECT_EQ(shapesTurnedBy(4), 0u);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// Sounds and bursts reach the window as queued events: one per play on a shown object, one for
-// a source that plays on start as it comes alive, none from hidden or departing objects, and
-// nothing kept while no window listens.
+// Sounds and particle plays reach the window as queued events: one per play on a shown object,
+// one for a source or system that plays on start as it comes alive, none from hidden or
+// departing objects, and nothing kept while no window listens.
 #include "support/EngineFixture.h"
 
 #include "platform/AudioSource.h"
@@ -20,9 +20,12 @@ protected:
         engine->playback().setListening(true);
         auto roots = loadJson(Json::parse(R"({"objects": [
           {"name": "Barn", "components": {"audio": {"clip": "horse", "loop": true}, "particles": {"color": "#ff0000", "duration": 2}},
-           "children": [{"name": "Radio", "active": false, "components": {"audio": {"clip": "music", "playOnCreate": true}}}]}]})"));
+           "children": [{"name": "Radio", "active": false, "components": {"audio": {"clip": "music", "playOnCreate": true}}},
+                        {"name": "Dust", "active": false, "components": {"particles": {"color": "#806040", "duration": 1, "style": "dust",
+                                                                                         "width": 2, "loop": true, "playOnCreate": true}}}]}]})"));
         barn = SceneObject(roots[0]);
         radio = barn.find("Radio");
+        dust = barn.find("Dust");
     }
     qb::AudioSource& audio(SceneObject object) { return object.get<qb::AudioSource>(); }
     qb::ParticleSystem& particles() { return barn.get<qb::ParticleSystem>(); }
@@ -30,7 +33,7 @@ protected:
         return engine->playback().takeSounds().size() + engine->playback().takeBursts().size();
     }
 
-    SceneObject barn, radio;
+    SceneObject barn, radio, dust;
 };
 
 TEST_F(PlaybackQueueScene, EachPlayOnAShownObjectQueuesExactlyOneEvent) {
@@ -93,6 +96,27 @@ TEST_F(PlaybackQueueScene, ASourceThatPlaysOnStartIsQueuedAsItComesAlive) {
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].object, radio.id());
     EXPECT_EQ(sounds[0].clip, "music");
+}
+
+TEST_F(PlaybackQueueScene, ASystemThatPlaysOnStartIsQueuedEachTimeItIsShown) {
+    EXPECT_EQ(queued(), 0u) << "hidden at the start";
+    for (int play = 1; play <= 2; ++play) {
+        dust.setActive(true);
+        dust.setActive(true);
+        auto bursts = engine->playback().takeBursts();
+        ASSERT_EQ(bursts.size(), 1u) << "once a showing";
+        EXPECT_EQ(bursts[0].object, dust.id());
+        EXPECT_EQ(bursts[0].style, qb::ParticleSystem::Style::Dust);
+        EXPECT_FLOAT_EQ(bursts[0].width, 2);
+        EXPECT_TRUE(bursts[0].loop);
+        EXPECT_EQ(bursts[0].play, play);
+        dust.setActive(false);
+    }
+    barn.setActive(false);
+    dust.setActive(true);
+    EXPECT_EQ(queued(), 0u) << "its parent is hidden";
+    barn.setActive(true);
+    EXPECT_EQ(engine->playback().takeBursts().size(), 1u) << "shown with its parent";
 }
 
 TEST_F(PlaybackQueueScene, NothingIsKeptWhileNoWindowListens) {

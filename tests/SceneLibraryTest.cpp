@@ -107,12 +107,13 @@ TEST_F(SceneLibraryTest, EveryComponentKindLoadsWithItsProperties) {
           {"target": "Farm", "class": "Farmer", "op": "Harvest"},
           {"target": "Farm", "class": "Farmer", "op": "Plant"}]}}},
       {"name": "Cow", "components": {"animator": {"states": ["idle", "moo"], "state": "moo"}, "animation": {},
-                                     "particles": {"color": [1, 1, 1, 0.5], "duration": 2}}},
+                                     "particles": {"color": [1, 1, 1, 0.5], "duration": 2, "style": "seeds", "width": 3,
+                                                   "loop": true, "playOnCreate": true}}},
       {"name": "Crate", "components": {"rigidbody": {"kinematic": true, "mass": 1200},
                                        "box": {"size": [1, 2, 3], "center": [0, 1, 0], "trigger": true, "enabled": false},
                                        "sphere": {"radius": 2, "center": [0, 0, 1], "trigger": false}}},
       {"name": "Eye", "components": {"camera": {"fov": 45, "background": [0, 0, 0.2]}}},
-      {"name": "Farm", "behaviours": [{"class": "Farmer"}], "components": {"look": {"model": "tractor_red",
+      {"name": "Farm", "behaviours": [{"class": "Farmer"}], "components": {"look": {"model": "tractor_red", "spin": 12,
         "shapes": [{"kind": "wedge", "size": [1, 2, 1], "offset": [0, 1, 0], "euler": [0, 90, 0], "color": "#ffffff"}]}}}
     ]})"));
 
@@ -157,6 +158,10 @@ TEST_F(SceneLibraryTest, EveryComponentKindLoadsWithItsProperties) {
     EXPECT_TRUE(cow.has<qb::LegacyAnimation>());
     EXPECT_EQ(cow.get<qb::ParticleSystem>().color, (qb::Color{1, 1, 1, 0.5f}));
     EXPECT_FLOAT_EQ(cow.get<qb::ParticleSystem>().duration, 2);
+    EXPECT_EQ(cow.get<qb::ParticleSystem>().style, qb::ParticleSystem::Style::Seeds);
+    EXPECT_FLOAT_EQ(cow.get<qb::ParticleSystem>().width, 3);
+    EXPECT_TRUE(cow.get<qb::ParticleSystem>().loop);
+    EXPECT_TRUE(cow.get<qb::ParticleSystem>().playOnCreate);
 
     SceneObject crate = at("Crate");
     EXPECT_TRUE(crate.get<qb::RigidBody>().isKinematic);
@@ -179,6 +184,8 @@ TEST_F(SceneLibraryTest, EveryComponentKindLoadsWithItsProperties) {
     // The model's shapes (tests/data/models/farm.json) come first, then the look's own.
     const auto& look = at("Farm").get<qb::Look>();
     EXPECT_EQ(look.model, "tractor_red");
+    EXPECT_TRUE(look.shadow) << "the model casts one";
+    EXPECT_FLOAT_EQ(look.spin, 12);
     ASSERT_EQ(look.shapes.size(), 3u);
     EXPECT_EQ(look.shapes[0].kind, qb::Shape::Kind::Box);
     expectVec3(look.shapes[0].size, {2, 1, 3});

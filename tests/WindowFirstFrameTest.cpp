@@ -73,7 +73,7 @@ FirstFrame drawFirstFrame(int level, const std::filesystem::path& folder) {
     qb::FrontendOptions window{.frames = kFirstFrames, .screenshot = out.picture, .loadFirstScene = false};
     EXPECT_EQ(qb::runFrontend(engine, window), 0);
     qb::SceneFrame frame;
-    qb::collectScene(engine.world(), qb::ViewSettings{}, frame);
+    qb::collectScene(engine.world(), qb::ViewSettings{}, 0, frame);
     out.camera = frame.camera;
     if (const qb::ObjectId steered = vehicles.steered(); steered.assigned()) out.playerBox = boxCorners(qb::SceneObject(steered));
     return out;

@@ -104,9 +104,14 @@ constexpr Property<Animator> kAnimator[] = {
     {"states", [](Animator& c, const SceneValue& v) { c.states = readStrings(v); }},
     {"state", [](Animator& c, const SceneValue& v) { c.setInitialState(v.text()); }},
 };
+constexpr std::string_view kParticleStyleNames[] = {"sparks", "confetti", "dust", "seeds", "spray"};
 constexpr Property<ParticleSystem> kParticles[] = {
     {"color", [](ParticleSystem& c, const SceneValue& v) { c.color = v.color(); }},
     {"duration", [](ParticleSystem& c, const SceneValue& v) { c.duration = v.number(); }},
+    {"style", [](ParticleSystem& c, const SceneValue& v) { c.style = readEnum<ParticleSystem::Style>(v, kParticleStyleNames); }},
+    {"width", [](ParticleSystem& c, const SceneValue& v) { c.width = v.number(); }},
+    {"loop", [](ParticleSystem& c, const SceneValue& v) { c.loop = v.flag(); }},
+    {"playOnCreate", [](ParticleSystem& c, const SceneValue& v) { c.playOnCreate = v.flag(); }},
 };
 constexpr Property<RigidBody> kRigidBody[] = {
     {"kinematic", [](RigidBody& c, const SceneValue& v) { c.isKinematic = v.flag(); }},
@@ -131,6 +136,7 @@ constexpr Property<Camera> kCamera[] = {
 constexpr Property<Look> kLook[] = {
     {"shapes", [](Look& c, const SceneValue& v) { c.shapes = ComponentData::readShapes(v); }},
     {"model", [](Look& c, const SceneValue& v) { c.model = v.text(); }},
+    {"spin", [](Look& c, const SceneValue& v) { c.spin = v.number(); }},
 };
 constexpr Property<UiRect> kRect[] = {
     {"anchorMin", [](UiRect& c, const SceneValue& v) { c.anchorMin = v.vec2(); }},
@@ -204,10 +210,12 @@ std::unique_ptr<Component> readAnimator(const ComponentEntry& entry, ReadContext
 std::unique_ptr<Component> readLook(const ComponentEntry& entry, ReadContext& context) {
     auto look = readProperties<Look>(entry, kLook);
     if (const SceneValue* model = findProperty(entry, "model")) {
-        const ShapeList* shapes = context.models(look->model);
-        if (!shapes) model->fail("unknown model '" + look->model + "'");
+        const Model* found = context.models(look->model);
+        if (!found) model->fail("unknown model '" + look->model + "'");
+        const ShapeList* shapes = &found->shapes;
         if (shapes->size() + look->shapes.size() > ComponentData::kMaxShapes)
             model->fail("a look holds at most " + std::to_string(ComponentData::kMaxShapes) + " shapes, its model's included");
+        look->shadow = found->shadow;
         if (look->shapes.empty()) {
             look->shapes = *shapes;
         } else {

@@ -26,7 +26,7 @@ public:
     // Work that needs every object of the scene to exist (button targets).
     using LateStep = std::function<void(const ReferenceResolver&)>;
     // The shapes of a named model, or null when there is no such model.
-    using ModelLookup = std::function<const ShapeList*(const std::string& model)>;
+    using ModelLookup = std::function<const Model*(const std::string& model)>;
 
     ComponentData(Engine& engine, ModelLookup models) : engine_(engine), models_(std::move(models)) {}
 

@@ -60,7 +60,7 @@ void AudioSource::stop() {
 
 void ParticleSystem::play() {
     ++timesPlayed_;
-    if (PlaybackQueue* queue = audience(*this)) queue->add(BurstEvent{ownerId(), color, duration, timesPlayed_});
+    if (PlaybackQueue* queue = audience(*this)) queue->add(BurstEvent{ownerId(), color, duration, style, width, loop, timesPlayed_});
 }
 
 void Image::setFill(float amount) {

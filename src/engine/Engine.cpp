@@ -6,6 +6,7 @@
 
 #include "platform/ActiveFollower.h"
 #include "platform/AudioSource.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
@@ -212,6 +213,8 @@ void Engine::createBehaviours(ObjectId root) {
                 audio->play();
                 playback_.setCreating(false);
             }
+            // A celebration or a tool's working effect plays each time it is shown.
+            if (auto* particles = dynamic_cast<ParticleSystem*>(component.get()); particles && particles->playOnCreate) particles->play();
         }
     });
     for (Behaviour* behaviour : fresh) {

@@ -4,6 +4,7 @@
 // once a frame. Nobody listens without a window, and then nothing is kept.
 #include "platform/Math.h"
 #include "platform/ObjectId.h"
+#include "platform/ParticleSystem.h"
 
 #include <cstdint>
 #include <string>
@@ -21,10 +22,14 @@ struct SoundEvent {
     bool created = false;       // Start: its source plays as its object comes alive
 };
 
+// A particle system's play, with the system as it stood then.
 struct BurstEvent {
     ObjectId object;
     Color color;
     float duration = 0;
+    ParticleSystem::Style style = ParticleSystem::Style::Sparks;
+    float width = 0;
+    bool loop = false;
     int play = 0;   // the system's count of plays, this one included
 };
 

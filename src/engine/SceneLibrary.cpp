@@ -291,19 +291,19 @@ std::vector<ObjectId> SceneLibrary::instantiate(Engine& engine, std::string_view
         throw SceneDataError(sceneFile(scene), "", "a scene name is letters, digits, '_' and '-' only");
     }
     SceneExpander expander(dataDir_);
-    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); })
+    return SceneBuild(engine, classes_, [this](const std::string& name) { return model(name); })
         .run([&](ExpansionSink& sink) { expander.expandScene(scene, sink); });
 }
 
 std::vector<ObjectId> SceneLibrary::instantiate(Engine& engine, const Json& scene, const std::string& file) {
     SceneExpander expander(dataDir_);
-    return SceneBuild(engine, classes_, [this](const std::string& model) { return modelShapes(model); })
+    return SceneBuild(engine, classes_, [this](const std::string& name) { return model(name); })
         .run([&](ExpansionSink& sink) { expander.expandJson(scene, file, sink); });
 }
 
-const ShapeList* SceneLibrary::modelShapes(const std::string& model) {
+const Model* SceneLibrary::model(const std::string& name) {
     if (!modelsRead_) readModels();
-    auto found = models_.find(model);
+    auto found = models_.find(name);
     return found == models_.end() ? nullptr : &found->second;
 }
 
@@ -314,14 +314,16 @@ void SceneLibrary::readModels() {
         if (entry.path().extension() == ".json") files.push_back("models/" + entry.path().filename().string());
     }
     std::sort(files.begin(), files.end());
-    std::map<std::string, ShapeList, std::less<>> models;
+    std::map<std::string, Model, std::less<>> models;
     for (const auto& name : files) {
         DataFile file = readDataFile(dataDir_, name);
         SceneValue root(file, file.root, "");
         root.checkKeys({"models"});
         root.member("models").forEachMember([&](const std::string& model, const SceneValue& body) {
-            body.checkKeys({"shapes"});
-            if (!models.try_emplace(model, ComponentData::readShapes(body.member("shapes"))).second) {
+            body.checkKeys({"shapes", "shadow"});
+            Model read{ComponentData::readShapes(body.member("shapes"))};
+            if (const auto shadow = body.find("shadow")) read.shadow = shadow->flag();
+            if (!models.try_emplace(model, std::move(read)).second) {
                 body.fail("model '" + model + "' is defined twice");
             }
         });

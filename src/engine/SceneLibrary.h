@@ -45,14 +45,14 @@ public:
 
 private:
     // Every model of data/models/*.json, read when a look first names one.
-    const ShapeList* modelShapes(const std::string& model);
+    const Model* model(const std::string& name);
     void readModels();
 
     std::filesystem::path dataDir_;
     const ClassRegistry& classes_;
     std::vector<std::string> buildOrder_;
     bool buildOrderRead_ = false;
-    std::map<std::string, ShapeList, std::less<>> models_;
+    std::map<std::string, Model, std::less<>> models_;
     bool modelsRead_ = false;
 };
 

@@ -43,7 +43,7 @@ private:
     bool ok_ = false;
 };
 
-// The engine queues sounds and bursts only while the window is there to play them.
+// The engine queues sounds and particle plays only while the window is there to play them.
 class ListeningToPlayback {
 public:
     explicit ListeningToPlayback(PlaybackQueue& queue) : queue_(queue) { queue_.setListening(true); }
@@ -79,7 +79,7 @@ private:
 class Frontend {
 public:
     Frontend(Engine& engine, const FrontendOptions& options)
-        : engine_(engine), options_(options), sounds_(engine, AudioDevice::kSampleRate), audio_(sounds_.mixer()),
+        : engine_(engine), options_(options), picture_(engine.world()), sounds_(engine, AudioDevice::kSampleRate), audio_(sounds_.mixer()),
           ads_(engine.part<AdsStandIn>()), shares_(urls_, copyToDesktopClipboard) {
         engine.part<AdsStandIn>().setCloser(options.playerClosesAds ? AdsStandIn::Closer::Player : AdsStandIn::Closer::Sdk);
     }
@@ -209,8 +209,9 @@ private:
             std::fprintf(stderr, "quellbrook: screenshot: %s\n", error.c_str());
             return false;
         }
-        Log::info("Screenshot of frame {0} in {1} ({2} shapes drawn, {3} culled)", engine_.frame(),
-                  file.string(), picture_.shown().drawn(), picture_.shown().culled);
+        const SceneFrame& shown = picture_.shown();
+        Log::info("Screenshot of frame {0} in {1} ({2} shapes drawn, {3} culled; {4} shadows, {5} particles)", engine_.frame(),
+                  file.string(), shown.drawn(), shown.culled, shown.quads.count() - shown.particles, shown.particles);
         return true;
     }
 

@@ -39,7 +39,7 @@ void GamePicture::loadFont() {
     }
 }
 
-void GamePicture::takeEffects(Engine& engine) { bursts_.update(engine.world(), engine.playback(), engine.now()); }
+void GamePicture::takeEffects(Engine& engine) { particles_.update(engine.world(), engine.playback(), engine.now()); }
 
 void GamePicture::draw(Engine& engine, int width, int height, CanvasInput& input) {
     Letterbox box = Letterbox::fit(width, height);
@@ -78,10 +78,15 @@ void GamePicture::draw(Engine& engine, int width, int height, CanvasInput& input
 // Without an active camera (paused, failed) the view keeps its last picture, dimmed, rather
 // than going black.
 bool GamePicture::collectPicture(Engine& engine) {
-    collectScene(engine.world(), view_, next_);
+    collectScene(engine.world(), view_, engine.realNow(), next_);
     if (!next_.camera && frame_.camera) return false;
     std::swap(next_, frame_);
-    bursts_.draw(engine.world(), engine.now(), frame_);
+    if (frame_.camera) {
+        shadows_.draw(engine.realNow(), frame_.camera->position, view_.farPlane, frame_.quads);
+        const std::size_t shadows = frame_.quads.count();
+        particles_.draw(*frame_.camera, engine.now(), frame_.quads);
+        frame_.particles = frame_.quads.count() - shadows;
+    }
     return true;
 }
 

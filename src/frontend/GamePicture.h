@@ -4,9 +4,10 @@
 // the window's overlays, the quit question) on top. The desktop window and the browser share it.
 #include "frontend/CanvasInput.h"
 #include "frontend/FontAtlas.h"
-#include "frontend/ParticleBursts.h"
+#include "frontend/ParticleEffects.h"
 #include "frontend/SceneFrame.h"
 #include "frontend/SceneRenderer.h"
+#include "frontend/ShadowCasters.h"
 #include "frontend/UiPainter.h"
 #include "frontend/UiRenderer.h"
 
@@ -16,14 +17,18 @@
 namespace qb {
 
 class Engine;
+class World;
 
 class GamePicture {
 public:
+    // Learns the shadow casters of `world` from now on.
+    explicit GamePicture(World& world) : shadows_(world) {}
+
     // Needs the GL context; an empty string on success.
     std::string init();
     // Without its font the game still runs, in the built-in letters, and says why on screen.
     void loadFont();
-    // Starts the particle bursts the engine queued this frame.
+    // Starts the particle systems the engine queued plays of this frame, throws what is due.
     void takeEffects(Engine& engine);
     // Draws the frame into a framebuffer of `width` x `height` pixels.
     void draw(Engine& engine, int width, int height, CanvasInput& input);
@@ -37,7 +42,8 @@ private:
     ViewSettings view_;
     SceneFrame frame_;   // the picture on show
     SceneFrame next_;
-    ParticleBursts bursts_;
+    ParticleEffects particles_;
+    ShadowCasters shadows_;
     std::unique_ptr<FontAtlas> font_;
     std::string fontProblem_;
     UiPainter painter_;

@@ -18,7 +18,7 @@ bool finite(const Mat4& m) {
 
 class Collector {
 public:
-    Collector(const World& world, SceneFrame& out) : world_(world), out_(out) {}
+    Collector(const World& world, double clock, SceneFrame& out) : world_(world), clock_(clock), out_(out) {}
 
     void visit(ObjectId id) {
         const ObjectRecord& record = world_.get(id);
@@ -38,10 +38,9 @@ public:
 private:
     void addLook(const Look& look, const WorldPose& pose) {
         if (look.shapes.empty()) return;
-        Mat4 object = Mat4::pose(pose.position, pose.rotation, pose.scale);
+        const Mat4 object = lookPose(pose, look, clock_);
         for (const Shape& shape : look.shapes) {
-            Quat turn = shape.euler == Vec3{} ? Quat{} : Quat::fromEuler(shape.euler);
-            Mat4 model = object.affineTimes(Mat4::pose(shape.offset, turn, shape.size));
+            Mat4 model = object.affineTimes(shapePose(shape));
             // A non-finite pose from bad data would draw garbage across the screen.
             if (!finite(model)) continue;
             out_.shapes[static_cast<std::size_t>(shape.kind)].push_back({model, shape.color});
@@ -49,6 +48,7 @@ private:
     }
 
     const World& world_;
+    double clock_;
     SceneFrame& out_;
 };
 
@@ -106,6 +106,8 @@ void SceneFrame::clear() {
     camera.reset();
     for (auto& list : shapes) list.clear();
     culled = 0;
+    quads.clear();
+    particles = 0;
 }
 
 std::size_t SceneFrame::drawn() const {
@@ -120,9 +122,24 @@ Mat4 viewProjection(const CameraView& camera, const ViewSettings& settings) {
            Mat4::view(camera.position, camera.rotation);
 }
 
-void collectScene(const World& world, const ViewSettings& settings, SceneFrame& out) {
+Mat4 lookPose(const WorldPose& pose, const Look& look, double clock) {
+    const Mat4 object = Mat4::pose(pose.position, pose.rotation, pose.scale);
+    if (look.spin == 0 || !std::isfinite(look.spin) || !std::isfinite(clock)) return object;
+    // Whole turns dropped in double first, so that a long run turns as smoothly as a short one.
+    const auto degrees = static_cast<float>(std::fmod(static_cast<double>(look.spin) * clock, 360.0));
+    return object.affineTimes(Mat4::pose({}, Quat::axisAngle(0, 1, 0, degrees), {1, 1, 1}));
+}
+
+Mat4 shapePose(const Shape& shape) {
+    const Quat turn = shape.euler == Vec3{} ? Quat{} : Quat::fromEuler(shape.euler);
+    return Mat4::pose(shape.offset, turn, shape.size);
+}
+
+Vec3 sunDirection() { return normalize({0.45f, 0.8f, 0.35f}); }
+
+void collectScene(const World& world, const ViewSettings& settings, double clock, SceneFrame& out) {
     out.clear();
-    Collector collector(world, out);
+    Collector collector(world, clock, out);
     for (ObjectId root : world.roots()) collector.visit(root);
     if (!out.camera) return;
     float halfView = fieldOfView(*out.camera) * std::numbers::pi_v<float> / 360;

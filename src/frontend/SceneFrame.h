@@ -1,7 +1,9 @@
 #pragma once
-// What one frame of the 3D view shows: the camera and every shape to draw, grouped by kind.
+// What one frame of the 3D view shows: the camera, every shape to draw, grouped by kind, and the
+// see-through quads over them (shadows, particles).
 #include "frontend/Mat4.h"
 #include "frontend/ShapeMesh.h"
+#include "frontend/SoftQuads.h"
 
 #include "platform/Math.h"
 
@@ -11,7 +13,9 @@
 
 namespace qb {
 
+class Look;
 class World;
+struct WorldPose;
 
 struct CameraView {
     Vec3 position{};
@@ -32,6 +36,8 @@ struct SceneFrame {
     std::optional<CameraView> camera;
     std::array<std::vector<ShapeInstance>, kShapeKindCount> shapes;
     std::size_t culled = 0;   // shapes left out: behind, beside or beyond the view
+    SoftQuads quads;          // drawn after the shapes, in their order: shadows, then particles
+    std::size_t particles = 0;   // of the quads
 
     void clear();
     std::size_t drawn() const;
@@ -47,9 +53,17 @@ struct ViewSettings {
 
 // Walks the active objects: each shape of each look goes in at its world pose, and the first
 // active camera becomes the view. Shapes outside the view, or too small in it to see, are
-// culled when there is a camera, and the round ones far away get fewer sides.
-void collectScene(const World& world, const ViewSettings& settings, SceneFrame& out);
+// culled when there is a camera, and the round ones far away get fewer sides. `clock` (seconds)
+// turns the looks that spin as drawn.
+void collectScene(const World& world, const ViewSettings& settings, double clock, SceneFrame& out);
 
 Mat4 viewProjection(const CameraView& camera, const ViewSettings& settings);
+
+// Where a look's space lies in the world at `clock`: its object's pose, turned by its spin.
+Mat4 lookPose(const WorldPose& pose, const Look& look, double clock);
+// Where a shape's unit mesh lies in its look's space.
+Mat4 shapePose(const Shape& shape);
+// Towards the sun, which lights the view and casts the shadows.
+Vec3 sunDirection();
 
 } // namespace qb

@@ -7,6 +7,7 @@ namespace qb {
 namespace {
 
 static_assert(sizeof(BakedVertex) == 4 * sizeof(float) && std::is_standard_layout_v<BakedVertex>);
+static_assert(sizeof(SoftVertex) == 8 * sizeof(float) && std::is_standard_layout_v<SoftVertex>);
 
 constexpr float kFogStart = 120;
 constexpr float kGroundDrop = 0.08f;   // under the scenes' own floors, clear of their depth
@@ -91,6 +92,46 @@ void main() {
 }
 )";
 
+// See-through quads: shadows and particles. Each fades towards its edge as a disc or as a
+// rounded square (found from its corner coordinates), and into the haze as the shapes do.
+const char* kSoftVertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec4 color;
+layout(location = 2) in vec2 across;
+layout(location = 3) in vec2 edge;
+uniform mat4 viewProjection;
+uniform vec3 eye;
+uniform float fogStart;
+uniform float fogEnd;
+out vec4 paint;
+out vec2 at;
+flat out vec2 fade;
+void main() {
+    gl_Position = viewProjection * vec4(position, 1.0);
+    float fog = clamp((distance(position, eye) - fogStart) / (fogEnd - fogStart), 0.0, 1.0);
+    paint = vec4(color.rgb, color.a * (1.0 - fog * fog));
+    at = across;
+    fade = edge;
+}
+)";
+
+const char* kSoftFragment = R"(
+in vec4 paint;
+in vec2 at;
+flat in vec2 fade;
+out vec4 pixel;
+void main() {
+    float alpha = paint.a;
+    if (fade.x < 1.0) {
+        vec2 a2 = at * at;
+        float reach = mix(a2.x + a2.y, sqrt(a2.x * a2.x + a2.y * a2.y), fade.y);
+        alpha *= 1.0 - smoothstep(fade.x * fade.x, 1.0, reach);
+    }
+    if (alpha < 0.004) discard;
+    pixel = vec4(paint.rgb, alpha);
+}
+)";
+
 Color mixColor(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
@@ -105,30 +146,43 @@ std::string buildShapeProgram(GlProgram& program, const std::string& defines) {
 
 } // namespace
 
-SceneRenderer::~SceneRenderer() {
-    glDeleteBuffers(1, &vertices_);
-    glDeleteBuffers(1, &triangles_);
-    glDeleteVertexArrays(1, &shapeVao_);
-    glDeleteVertexArrays(1, &skyVao_);
-}
+SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &skyVao_); }
 
 std::string SceneRenderer::init() {
     if (auto error = buildShapeProgram(shapes_, ""); !error.empty()) return "shape shader: " + error;
     if (auto error = buildShapeProgram(ground_, "#define GROUND\n"); !error.empty()) return "ground shader: " + error;
     if (auto error = sky_.build(kSkyVertex, kSkyFragment); !error.empty()) return "sky shader: " + error;
+    if (auto error = soft_.build(kSoftVertex, kSoftFragment); !error.empty()) return "shadow and particle shader: " + error;
     glGenVertexArrays(1, &skyVao_);
-    glGenVertexArrays(1, &shapeVao_);
-    glBindVertexArray(shapeVao_);
-    glGenBuffers(1, &vertices_);
-    glGenBuffers(1, &triangles_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, color)));
+    shapeBuffers_.create(sizeof(BakedVertex));
+    shapeBuffers_.attribute(0, 3, GL_FLOAT, offsetof(BakedVertex, position));
+    shapeBuffers_.attribute(1, 4, GL_UNSIGNED_BYTE, offsetof(BakedVertex, color));
+    softBuffers_.create(sizeof(SoftVertex));
+    softBuffers_.attribute(0, 3, GL_FLOAT, offsetof(SoftVertex, position));
+    softBuffers_.attribute(1, 4, GL_UNSIGNED_BYTE, offsetof(SoftVertex, color));
+    softBuffers_.attribute(2, 2, GL_FLOAT, offsetof(SoftVertex, u));
+    softBuffers_.attribute(3, 2, GL_FLOAT, offsetof(SoftVertex, fadeFrom));
     glBindVertexArray(0);
     return {};
+}
+
+void SceneRenderer::drawQuads(const SoftQuads& quads, const CameraView& camera, const ViewSettings& view, const Mat4& viewProjection) {
+    if (quads.triangles.empty()) return;
+    softBuffers_.fill(quads.vertices, quads.triangles);
+    soft_.use();
+    glUniformMatrix4fv(soft_.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    glUniform3f(soft_.uniform("eye"), camera.position.x, camera.position.y, camera.position.z);
+    glUniform1f(soft_.uniform("fogStart"), kFogStart);
+    glUniform1f(soft_.uniform("fogEnd"), view.farPlane);
+    // Tested against the scene's depth, but leaving it as it is: they hide nothing.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.triangles.size()), GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::drawSky(const CameraView& camera, const Mat4& viewProjection) {
@@ -146,15 +200,6 @@ void SceneRenderer::drawSky(const CameraView& camera, const Mat4& viewProjection
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::upload() {
-    glBindVertexArray(shapeVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertices_);   // not part of the vertex array's state
-    // Fresh stores each frame: no waiting on the frame before.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked_.vertices.size() * sizeof(BakedVertex)), baked_.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked_.triangles.size() * sizeof(std::uint32_t)),
-                 baked_.triangles.data(), GL_STREAM_DRAW);
-}
 
 void SceneRenderer::drawIndices(const GlProgram& program, const CameraView& camera, const ViewSettings& view, const Mat4& viewProjection,
                                 std::size_t first, std::size_t end) {
@@ -162,7 +207,7 @@ void SceneRenderer::drawIndices(const GlProgram& program, const CameraView& came
     program.use();
     glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
     glUniform3f(program.uniform("eye"), camera.position.x, camera.position.y, camera.position.z);
-    Vec3 sun = normalize({0.45f, 0.8f, 0.35f});
+    const Vec3 sun = sunDirection();
     glUniform3f(program.uniform("sunDirection"), sun.x, sun.y, sun.z);
     glUniform1f(program.uniform("fogStart"), kFogStart);
     glUniform1f(program.uniform("fogEnd"), view.farPlane);
@@ -190,7 +235,7 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     groundFrame_.shapes[static_cast<std::size_t>(Shape::Kind::Plane)] = {
         {Mat4::pose({camera.position.x, -kGroundDrop, camera.position.z}, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor}};
     bakeScene(groundFrame_, meshes_, baked_);
-    upload();
+    shapeBuffers_.fill(baked_.vertices, baked_.triangles);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -204,6 +249,8 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     drawSky(camera, viewProjection);
+    // After the sky, so that particles against it are not painted over.
+    drawQuads(frame.quads, camera, view, viewProjection);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -38,10 +38,18 @@ private:
     std::shared_ptr<const std::vector<Shape>> shapes_;
 };
 
+// A model's shapes with what goes with them.
+struct Model {
+    ShapeList shapes;
+    bool shadow = false;   // casts a soft shadow on the ground under it
+};
+
 class Look : public Component {
 public:
     ShapeList shapes;
-    std::string model;   // expanded into shapes at load when set
+    std::string model;     // expanded into shapes at load when set
+    bool shadow = false;   // from the model
+    float spin = 0;        // degrees a second it turns about its object's up axis as drawn; the pose stays
     static constexpr std::string_view kKind = "look";
     std::string_view kindName() const override { return kKind; }
 };

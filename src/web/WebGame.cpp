@@ -54,7 +54,8 @@ private:
 } // namespace
 
 WebGame::WebGame(const ClassRegistry& classes, EngineOptions engine, Options options)
-    : options_(options), engine_(classes, std::move(engine)), input_(engine_), web_(input_, kCanvas), sounds_(engine_, kSampleRate),
+    : options_(options), engine_(classes, std::move(engine)), input_(engine_), web_(input_, kCanvas), picture_(engine_.world()),
+      sounds_(engine_, kSampleRate),
       urls_(openTab), ads_(engine_.part<AdsStandIn>()), chooser_(urls_, copyText), shares_(chooser_) {
     engine_.part<VehiclePackage>();   // and the physics world it drives on
     engine_.part<AdsStandIn>().setCloser(AdsStandIn::Closer::Player);
@@ -120,6 +121,11 @@ bool WebGame::pacedFrames(int count) {
 }
 
 bool WebGame::run(double step) {
+    // The wait for the display is known only as the next frame starts.
+    if (lastCost_) {
+        lastCost_->cost.wait = pageSeconds() - lastCost_->end;
+        stats_.add(lastCost_->scene, lastCost_->cost);
+    }
     const std::string scene = engine_.currentScene();
     FrameCost cost;
     Stopwatch watch;
@@ -142,7 +148,7 @@ bool WebGame::run(double step) {
     }
     picture_.draw(engine_, pixelWidth_, pixelHeight_, input_);
     cost.drawing = watch.lap();
-    stats_.add(scene, cost);
+    lastCost_ = {scene, cost, pageSeconds()};
     work_.push_back(cost.work());
     // What the frame changed in the player's folder goes to the durable store now.
     qb_web_sync_player_folder();

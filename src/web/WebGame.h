@@ -67,6 +67,12 @@ private:
     ShareChooser chooser_;
     WebShare shares_;
     FrameStats stats_;
+    struct LastCost {
+        std::string scene;
+        FrameCost cost;
+        double end;   // seconds, page clock
+    };
+    std::optional<LastCost> lastCost_;        // the frame before, still to be counted
     std::vector<double> work_;                // seconds each, since frameWork() last asked
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     int cssWidth_ = 0, cssHeight_ = 0;        // where touches land

@@ -24,15 +24,19 @@ Module.preRun = (Module.preRun || []).concat([function () {
   ['truncate', 'unlink', 'rmdir', 'mkdir'].forEach(function (name) { watch(name, firstPath); });
   watch('rename', function (from, to) { mark(from); return to; });
   watch('symlink', function (target, path) { return path; });
-  // One write-back at a time; changes made while one runs go in the next.
+  // One write-back at a time, and only while the game's store is between writes (the game says
+  // so through store.busy), so that it copies whole files; changes made while one runs go in the
+  // next, and one that fails (a file went while it was read) is tried again.
+  store.busy = function () { return false; };
   store.sync = function () {
-    if (!store.dirty || store.syncing) return;
+    if (!store.dirty || store.syncing || store.busy()) return;
     store.dirty = false;
     store.syncing = true;
     FS.syncfs(false, function (error) {
       store.syncing = false;
+      if (error && !store.failed) console.error('quellbrook: the player folder could not be saved yet (' + error + '); trying again');
       store.failed = error ? String(error) : null;
-      if (error) console.error('quellbrook: the player folder could not be saved: ' + error);
+      if (error) store.dirty = true;
       store.sync();
     });
   };

@@ -71,6 +71,7 @@ mergeInto(LibraryManager.library, {
   // The page's hook for tests (docs/web.md): what a player would see now.
   qb_web_started: function (game) {
     var hook = window.quellbrook = window.quellbrook || {};
+    if (Module.qbPlayerStore) Module.qbPlayerStore.busy = function () { return _qb_web_store_settled(game) === 0; };
     // Changes not yet durable: the store's own writes, and the folder's write-back.
     var unsaved = function () {
       var store = Module.qbPlayerStore;
