@@ -109,6 +109,22 @@ TEST_F(WorldPoses, AnObjectIsFoundByItsSerialWhileItLivesAndNeverAfter) {
     EXPECT_FALSE(world.find(later.back().serial + 1).assigned());
 }
 
+TEST_F(WorldPoses, EachObjectKeepsItsOwnTagThoughTheWorldHoldsEachTagOnce) {
+    SceneObject first(make("Patch"));
+    SceneObject second(make("Patch"));
+    EXPECT_EQ(first.tag(), "Untagged");
+    first.setTag("Wheat");
+    second.setTag("Wheat");
+    first.setTag("Grass");
+    EXPECT_EQ(first.tag(), "Grass");
+    EXPECT_EQ(second.tag(), "Wheat") << "retagging one object leaves the other's tag";
+    EXPECT_TRUE(second.compareTag("Wheat"));
+    second.destroy();
+    frames(1);
+    EXPECT_THROW(second.setTag("Grass"), qb::MissingReference);
+    EXPECT_EQ(first.tag(), "Grass");
+}
+
 TEST_F(WorldPoses, ParentCannotBecomeItsOwnDescendant) {
     SceneObject a(make("A"));
     SceneObject b(make("B", a.id()));

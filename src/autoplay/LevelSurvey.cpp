@@ -21,7 +21,7 @@ public:
     void visit(ObjectId id) {
         const ObjectRecord& record = engine_.world().get(id);
         if (!record.activeSelf) return;
-        look(SceneObject(id), record.tag);
+        look(SceneObject(id), *record.tag);
         for (ObjectId child : record.children) visit(child);
     }
 

@@ -11,31 +11,30 @@ bool separates(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 } // namespace
 
 CommandLine::CommandLine(std::string_view line) {
-    std::string word;
-    bool inWord = false;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (separates(line[i])) {
+            ++i;
+            continue;
+        }
+        // A word without quotes, the usual kind, is taken whole.
+        std::size_t end = i;
+        while (end < line.size() && !separates(line[end]) && line[end] != '"') ++end;
+        std::string& word = words_.emplace_back(line.substr(i, end - i));
+        i = end;
+        bool quoted = false;
+        for (; i < line.size() && (quoted || !separates(line[i])); ++i) {
+            const char c = line[i];
+            if (quoted && c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
                 word += line[++i];
             } else if (c == '"') {
-                quoted = false;
+                quoted = !quoted;
             } else {
                 word += c;
             }
-        } else if (separates(c)) {
-            if (inWord) words_.push_back(std::move(word));
-            word.clear();
-            inWord = false;
-        } else {
-            if (c == '"') quoted = true;
-            else word += c;
-            inWord = true;
         }
+        if (quoted) throw DriverError("unterminated quote");
     }
-    if (quoted) throw DriverError("unterminated quote");
-    if (inWord) words_.push_back(std::move(word));
 }
 
 } // namespace qb

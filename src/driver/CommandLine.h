@@ -11,7 +11,8 @@ namespace qb {
 class CommandLine {
 public:
     explicit CommandLine(std::string_view line);
-    const std::vector<std::string>& words() const { return words_; }
+    const std::vector<std::string>& words() const& { return words_; }
+    std::vector<std::string> words() && { return std::move(words_); }
 
 private:
     std::vector<std::string> words_;

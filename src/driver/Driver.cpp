@@ -43,15 +43,15 @@ std::string Driver::answer(std::string_view line) {
 }
 
 std::string Driver::dispatch(std::string_view line) {
-    CommandLine parsed(line);
-    const auto& words = parsed.words();
+    std::vector<std::string> words = CommandLine(line).words();
     if (words.empty()) throw DriverError("empty command");
     std::size_t nameWords = 0;
     const DriverCommands::Command* row = commands_.find(words, nameWords);
     if (!row) throw DriverError("unknown command '" + words[0] + "'");
     // A copy, so a handler may replace rows (its own too) while it runs.
-    const DriverCommands::Command command = *row;
-    CommandArgs args(command.usage, std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(nameWords), words.end()));
+    DriverCommands::Command command = *row;
+    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(nameWords));
+    CommandArgs args(std::move(command.usage), std::move(words));
     Answer answer;
     // Errors the engine logs while the command runs (a failing call, a bad binding) ride along.
     LogMark mark(engine_.log());

@@ -37,7 +37,7 @@ void addObjectCommands(DriverCommands& commands, Engine& engine) {
         answer.key("ids").openList();
         for (ObjectId root : world.roots()) {
             world.walk(root, [&](ObjectId id) {
-                if (world.get(id).tag == args.word(0) && world.activeInHierarchy(id)) answer.value(id.serial);
+                if (*world.get(id).tag == args.word(0) && world.activeInHierarchy(id)) answer.value(id.serial);
             });
         }
         answer.closeList();

@@ -244,14 +244,12 @@ void SceneExpander::expandGenerator(const SceneValue& entry, std::string_view ki
     auto name = body.find("name");
     if (name) name->text();   // a string, checked once rather than per copy
 
-    const std::string outerLabel = entry.copy() ? entry.copy()->label : "";
     for (int i = 0; i < layout.count; ++i) {
         Vec3 offset = layout.offset(i);
         if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) {
             body.fail("copy " + std::to_string(i) + " lies out of range");
         }
-        const GeneratedCopy& copy =
-            copies_.emplace_back(GeneratedCopy{i, outerLabel + " (copy " + std::to_string(i) + ")", layout.first});
+        const GeneratedCopy& copy = copies_.emplace_back(GeneratedCopy{i, layout.first, entry.copy()});
         ExpandedObject placed;
         if (name) placed.generatedName = name->inCopy(&copy);
         placed.generatedOffset = offset;

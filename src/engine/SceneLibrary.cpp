@@ -11,6 +11,7 @@
 #include <charconv>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace qb {
 namespace {
@@ -39,14 +40,14 @@ public:
     // The name is the object's own, which outlives the build.
     void add(ObjectId id, ObjectId parent, std::string_view name) {
         if (!parent.assigned()) newRoots_.push_back(id);
-        named_.push_back({keyOf(parent.serial, name), id});
+        named_.push_back({parent.serial, hashOf(name), static_cast<std::uint32_t>(name.size()), name.data(), id.serial});
     }
     // Every object is there: from now on paths may be resolved. Of those with the same name
     // under one parent, the first made wins: serials rise in the order made. (A sort in place,
     // as a stable one would take a second list as big at the scene's peak of memory.)
     void seal() {
         std::sort(named_.begin(), named_.end(), [](const Named& a, const Named& b) {
-            return a.key < b.key || (a.key == b.key && a.id.serial < b.id.serial);
+            return std::tuple(a.key(), a.serial) < std::tuple(b.key(), b.serial);
         });
     }
 
@@ -59,22 +60,24 @@ public:
     }
 
 private:
-    struct NameKey {
-        std::uint64_t parent;   // serial; 0 for a root
-        std::size_t hash;       // of the name, so that most comparisons are of numbers
-        std::string_view name;
-        auto operator<=>(const NameKey&) const = default;
-    };
+    using NameKey = std::tuple<std::uint64_t, std::uint32_t, std::string_view>;
+    // One for each object of the scene, all held at the load's peak of memory: hence the name as
+    // a pointer and a size and the object as its serial, 32 bytes in all.
     struct Named {
-        NameKey key;
-        ObjectId id;
+        std::uint64_t parent;   // serial; 0 for a root
+        std::uint32_t hash;     // of the name, so that most comparisons are of numbers
+        std::uint32_t size;
+        const char* name;
+        std::uint64_t serial;
+        NameKey key() const { return {parent, hash, std::string_view(name, size)}; }
     };
-    static NameKey keyOf(std::uint64_t parent, std::string_view name) { return {parent, std::hash<std::string_view>{}(name), name}; }
+    static_assert(sizeof(Named) == 32);
+    static std::uint32_t hashOf(std::string_view name) { return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name)); }
 
     ObjectId named(std::uint64_t parent, std::string_view name) const {
-        const NameKey key = keyOf(parent, name);
-        auto found = std::lower_bound(named_.begin(), named_.end(), key, [](const Named& n, const NameKey& k) { return n.key < k; });
-        return found != named_.end() && found->key == key ? found->id : ObjectId{};
+        const NameKey key{parent, hashOf(name), name};
+        auto found = std::lower_bound(named_.begin(), named_.end(), key, [](const Named& n, const NameKey& k) { return n.key() < k; });
+        return found != named_.end() && found->key() == key ? world_.find(found->serial) : ObjectId{};
     }
 
     ObjectId firstNewRoot(std::string_view segment) const {
@@ -205,7 +208,7 @@ private:
         if (!parent.assigned()) created_.push_back(id);
         paths_.add(id, parent, world_.get(id).name);
 
-        if (auto tag = object.find("tag")) world_.get(id).tag = tag->text();
+        if (auto tag = object.find("tag")) world_.setTag(id, tag->text());
         if (auto active = object.find("active")) world_.setActiveSelf(id, active->flag());
         if (auto keep = object.find("keep"); keep && keep->flag()) world_.get(world_.root(id)).kept = true;
         auto position = object.find("position");

@@ -33,8 +33,8 @@ void Collider::setEnabled(bool enabled) {
 
 bool SceneObject::alive() const { return Engine::running() && world().alive(id_); }
 const std::string& SceneObject::name() const { return record(id_).name; }
-const std::string& SceneObject::tag() const { return record(id_).tag; }
-void SceneObject::setTag(std::string tag) const { record(id_).tag = std::move(tag); }
+const std::string& SceneObject::tag() const { return *record(id_).tag; }
+void SceneObject::setTag(std::string tag) const { world().setTag(id_, tag); }
 
 void SceneObject::setActive(bool active) const { Engine::current().setActive(id_, active); }
 bool SceneObject::activeSelf() const { return record(id_).activeSelf; }

@@ -25,11 +25,13 @@ DataFile readDataFile(const std::filesystem::path& dataDir, std::string name);
 DataFile parseDataFile(std::string name, std::string_view text);
 
 // One copy made by a generator. Strings inside it read "{i}" as `index` and "{n}" as index + 1;
-// `label` (" (copy 7)", after those of any enclosing copies) is added to places in it.
+// its label (" (copy 7)", after those of any enclosing copies) is added to places in it. A scene
+// holds one per copy until it is built, so the label is spelt out only for an error.
 struct GeneratedCopy {
     int index = 0;
-    std::string label;
-    int first = 1;   // what "{n}" reads for the first copy
+    int first = 1;                          // what "{n}" reads for the first copy
+    const GeneratedCopy* outer = nullptr;   // the copy the generator itself sits in
+    std::string label() const { return (outer ? outer->label() : "") + " (copy " + std::to_string(index) + ")"; }
 };
 
 // "{i}" becomes `index`, "{n}" becomes first + index.
@@ -44,7 +46,7 @@ public:
     const DataFile& file() const { return *file_; }
     const std::string& pointer() const { return pointer_; }
     const GeneratedCopy* copy() const { return copy_; }
-    std::string place() const { return copy_ ? pointer_ + copy_->label : pointer_; }
+    std::string place() const { return copy_ ? pointer_ + copy_->label() : pointer_; }
     SceneValue inCopy(const GeneratedCopy* copy) const { return SceneValue(*file_, *json_, pointer_, copy); }
 
     // Members of an object value and entries of a list value; the value's kind is checked.

@@ -42,6 +42,7 @@ ObjectId World::create(std::string name, ObjectId parent) {
     slots_[slot].record = std::make_unique<ObjectRecord>();
     ObjectRecord& record = *slots_[slot].record;
     record.name = std::move(name);
+    record.tag = untagged_;
     ++live_;
     if (up) {
         up->children.push_back(id);
@@ -55,6 +56,12 @@ ObjectId World::create(std::string name, ObjectId parent) {
 
 bool World::alive(ObjectId id) const {
     return id.assigned() && id.slot < slots_.size() && slots_[id.slot].serial == id.serial;
+}
+
+void World::setTag(ObjectId id, std::string_view tag) {
+    ObjectRecord& record = get(id);
+    auto known = tags_.find(tag);
+    record.tag = &*(known != tags_.end() ? known : tags_.emplace(tag).first);
 }
 
 ObjectId World::find(std::uint64_t serial) const {

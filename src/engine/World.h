@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct WorldPose {
 // Read freely; write only through World.
 struct ObjectRecord {
     std::string name;
-    std::string tag = "Untagged";
+    const std::string* tag = nullptr;   // one of the world's tags (World::setTag)
     bool activeSelf = true;
     bool activeInHierarchy = true;   // kept by World
     bool kept = false;            // survives single scene loads
@@ -70,6 +71,7 @@ public:
     void removeListener(WorldListener* listener);
 
     Component& attach(ObjectId id, std::unique_ptr<Component> component);
+    void setTag(ObjectId id, std::string_view tag);
     void setParent(ObjectId child, ObjectId parent);    // keeps the local pose
     // False when the switch already stood so.
     bool setActiveSelf(ObjectId id, bool active);
@@ -117,6 +119,9 @@ private:
     };
     void forgetSerial();
 
+    // Every tag given, each held once: a scene has tens of them over thousands of objects.
+    std::set<std::string, std::less<>> tags_;
+    const std::string* untagged_ = &*tags_.emplace("Untagged").first;
     std::vector<Slot> slots_;
     // The slot of each serial, in the order made, which is rising order, so a lookup is a binary
     // search; the entries of objects gone are dropped in bulk once they are half of the list.

@@ -12,7 +12,7 @@ namespace qb {
 namespace {
 
 // The tags the field's patches carry.
-bool isPatch(const ObjectRecord& record) { return record.tag == "Wheat" || record.tag == "Grass"; }
+bool isPatch(const ObjectRecord& record) { return *record.tag == "Wheat" || *record.tag == "Grass"; }
 
 bool hasTrigger(const ObjectRecord& record) {
     return std::any_of(record.components.begin(), record.components.end(), [](const auto& component) {
