@@ -166,8 +166,9 @@ TEST_F(PlayerSoundsTest, TheEngineIsHeardOnlyWhileSomethingIsDrivenTheClockRunsA
 
 TEST_F(PlayerSoundsTest, FootstepsFallWithTheDistanceWalked) {
     at(walking(1.5f), 180);   // three seconds, four and a half metres
-    EXPECT_GE(sounds.steps(), 6);
-    EXPECT_LE(sounds.steps(), 7) << "one at once, then one each " << PlayerSounds::kStride << " m";
+    const int strides = static_cast<int>(4.5f / PlayerSounds::kStride);
+    EXPECT_GE(sounds.steps(), strides);
+    EXPECT_LE(sounds.steps(), strides + 1) << "one at once, then one each " << PlayerSounds::kStride << " m";
     const int walked = sounds.steps();
     PlayerSounds::Moment frozen = walking(1.5f), tractorDriven = driving(3);
     frozen.clockRuns = false;
@@ -208,6 +209,11 @@ protected:
         tractor = qb::SceneObject(roots[1]);
         patch = qb::SceneObject(roots[2]);
         coin = qb::SceneObject(roots[3]);
+    }
+    // It leaves the world before the world goes.
+    void TearDown() override {
+        work.reset();
+        EngineFixture::TearDown();
     }
     std::unique_ptr<qb::FieldWork> work;
     qb::SceneObject tool, tractor, patch, coin;

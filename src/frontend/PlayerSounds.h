@@ -16,7 +16,7 @@ namespace qb {
 class PlayerSounds {
 public:
     static constexpr SoundKey kEngine{0, 1}, kSteps{0, 2}, kWork{0, 3};
-    static constexpr float kStride = 0.75f;   // metres walked between footsteps
+    static constexpr float kStride = 0.9f;   // metres between footsteps, at the farmer's jog
 
     // What the window knows of the player this frame.
     struct Moment {

@@ -1,16 +1,14 @@
 #include "web/WebGame.h"
 
 #include "web/Browser.h"
+#include "web/WebState.h"
 
+#include "app/LevelOpening.h"
 #include "frontend/FramePacing.h"
 
 #include "sdk/ads/AdsStandIn.h"
 #include "sdk/android/AndroidStandIn.h"
 #include "sdk/vehicle/VehiclePackage.h"
-
-#include "web/WebState.h"
-
-#include "app/LevelOpening.h"
 
 #include "platform/Log.h"
 

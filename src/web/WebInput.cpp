@@ -96,7 +96,8 @@ EM_BOOL WebInput::onTouch(int type, const EmscriptenTouchEvent* event, void* sel
 
 EM_BOOL WebInput::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     auto& web = *static_cast<WebInput*>(self);
-    const auto x = static_cast<float>(event->targetX), y = static_cast<float>(event->targetY);
+    // On the canvas's own corner: the button may come up anywhere on the page.
+    const auto x = static_cast<float>(event->canvasX), y = static_cast<float>(event->canvasY);
     const bool left = event->button == 0;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && left) web.input_.press(CanvasInput::kMouse, x, y);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && (event->buttons & 1)) web.input_.drag(CanvasInput::kMouse, x, y);

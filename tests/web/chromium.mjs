@@ -49,8 +49,8 @@ class Connection {
   }
 }
 
-// The fingers on the touch screen, by id; every event carries all fingers still down, as a
-// screen reports them.
+// The fingers on the touch screen, by id: a press or a move carries every finger still down, as
+// a screen reports them.
 class Fingers {
   constructor(tab) {
     this.tab = tab;
@@ -67,12 +67,11 @@ class Fingers {
     this.down.set(id, [x, y]);
     await this.tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
   }
-  // A finger left out of an event is lifted; the last one goes with an empty touchEnd.
+  // A touchEnd lifts the fingers it names; a touchMove that leaves one out lifts nothing.
   async lift(id) {
+    const [x, y] = this.down.get(id);
     this.down.delete(id);
-    const left = this.points();
-    await this.tab.send('Input.dispatchTouchEvent',
-      left.length ? { type: 'touchMove', touchPoints: left } : { type: 'touchEnd', touchPoints: [] });
+    await this.tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ id, x, y }] });
   }
   async tap(x, y, id = 0) {
     await this.press(id, x, y);
@@ -157,6 +156,15 @@ class Tab {
     })`);
     if (!value) throw new Error(`${what}: not seen in ${frames} animation frames; page errors: ${this.errors.join('; ') || 'none'}`);
     return value;
+  }
+
+  // Resolves after `count` of the page's animation frames.
+  animationFrames(count) {
+    return this.evaluate(`new Promise((resolve) => {
+      let left = ${count};
+      const next = () => (--left <= 0 ? resolve(true) : requestAnimationFrame(next));
+      requestAnimationFrame(next);
+    })`);
   }
 
   // A picture of the page as shown, saved to `file` when given; its PNG bytes.

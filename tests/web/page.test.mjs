@@ -19,9 +19,10 @@ mkdirSync(pictures, { recursive: true });
 const kLoadingGreen = 0x1f3d2b;   // the loading card's backdrop
 const kStandInGreen = 0x3aa845;   // what the stand-in draws as its first frame
 
+const folders = [join(here, 'fixture'), join(here, '..', '..', 'web')];
 let server, browser, tab;
 before(async () => {
-  server = await serve([join(here, 'fixture'), join(here, '..', '..', 'web')]);
+  server = await serve(folders);
   browser = await launch();
   tab = browser.tab;
 });
@@ -66,6 +67,18 @@ describe('the page while the game loads', () => {
     assert.equal(await onTop(), 'loading');
     assert.match(await tab.evaluate(`document.getElementById('loading-text').textContent`), /could not start: no WebGL 2/);
     await tab.picture(join(pictures, 'failed.png'));
+  });
+
+  it('says why when it is not served cross-origin isolated', async () => {
+    const open = await serve(folders, { isolated: false });
+    try {
+      await tab.screen(844, 390);
+      await tab.open(open.url);
+      assert.equal(await onTop(), 'loading');
+      assert.match(await tab.evaluate(`document.getElementById('loading-text').textContent`), /cross-origin isolated/);
+    } finally {
+      await open.close();
+    }
   });
 });
 
