@@ -4,6 +4,7 @@
 #include "frontend/AudioDevice.h"
 #include "frontend/DesktopClipboard.h"
 #include "frontend/FramePacing.h"
+#include "frontend/FrameUpdates.h"
 #include "frontend/FrameStats.h"
 #include "frontend/GamePicture.h"
 #include "frontend/GameSounds.h"
@@ -16,7 +17,6 @@
 #include "engine/Engine.h"
 
 #include "sdk/ads/AdsStandIn.h"
-#include "sdk/android/AndroidStandIn.h"
 
 #include "platform/Log.h"
 
@@ -141,14 +141,7 @@ private:
             last = frameStart;
             for (int i = 0; i < slices.count; ++i) engine_.runFrame(slices.step);
             if (options_.speed != 1) noteClock();
-            ads_.update();
-            shares_.poll(engine_.part<AndroidStandIn>().started());
-            cost.engine = watch.lap();
-            sounds_.update();
-            cost.sounds = watch.lap();
-            picture_.takeEffects(engine_);
-            urls_.poll(engine_.app().openedUrls);
-            cost.effects = watch.lap();
+            updateAfterFrames(engine_, ads_, shares_, sounds_, picture_, urls_, cost, [&] { return watch.lap(); });
             if (engine_.app().quitRequested) break;
             int width = 0, height = 0;
             window_.drawableSize(width, height);

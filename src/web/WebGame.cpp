@@ -5,9 +5,9 @@
 
 #include "app/LevelOpening.h"
 #include "frontend/FramePacing.h"
+#include "frontend/FrameUpdates.h"
 
 #include "sdk/ads/AdsStandIn.h"
-#include "sdk/android/AndroidStandIn.h"
 #include "sdk/vehicle/VehiclePackage.h"
 
 #include "platform/Log.h"
@@ -131,14 +131,7 @@ bool WebGame::run(double step) {
     web_.feedDriving();
     const FrameSlices slices = sliceFrame(step, 1);
     for (int i = 0; i < slices.count; ++i) engine_.runFrame(slices.step);
-    ads_.update();
-    shares_.poll(engine_.part<AndroidStandIn>().started());
-    cost.engine = watch.lap();
-    sounds_.update();
-    cost.sounds = watch.lap();
-    picture_.takeEffects(engine_);
-    urls_.poll(engine_.app().openedUrls);
-    cost.effects = watch.lap();
+    updateAfterFrames(engine_, ads_, shares_, sounds_, picture_, urls_, cost, [&] { return watch.lap(); });
     if (engine_.app().quitRequested || !web_.open()) {
         Log::info("The game has quit");
         qb_web_quit();
