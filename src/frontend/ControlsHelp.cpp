@@ -37,10 +37,12 @@ const char* schemeName(ControlScheme scheme) {
     }
 }
 
-const char* onScreen(ControlScheme scheme) {
+const char* onScreen(ControlScheme scheme, bool tiltSensor) {
     switch (scheme) {
     case ControlScheme::SteeringWheel: return "On screen: hold the pedals, drag the wheel round";
-    case ControlScheme::Tilt: return "On screen: hold the pedals; a desktop cannot tilt, so the keys and the stick steer";
+    case ControlScheme::Tilt:
+        return tiltSensor ? "On screen: hold the pedals, tilt the screen like a wheel to steer"
+                          : "On screen: hold the pedals; a desktop cannot tilt, so the keys and the stick steer";
     default: return "On screen: hold the pedals and the arrows";
     }
 }
@@ -90,7 +92,7 @@ void paintControlsHelp(UiCanvas& canvas, Typeface& face, const ControlsHelp& hel
         line(canvas, face, row.keys, 38, Text::Align::Left, {card.x + 480, y, 360, 60}, kCream);
         line(canvas, face, row.pad, 38, Text::Align::Left, {card.x + 860, y, 300, 60}, kCream);
     }
-    line(canvas, face, onScreen(scheme), 34, Text::Align::Center, {card.x + 40, y + 90, card.width - 80, 56}, kCream);
+    line(canvas, face, onScreen(scheme, help.tiltSensor()), 34, Text::Align::Center, {card.x + 40, y + 90, card.width - 80, 56}, kCream);
     line(canvas, face, "Esc, any key or a click: close", 30, Text::Align::Center, {card.x + 40, card.y + card.height - 70, card.width - 80, 50},
          kGold);
 }

@@ -27,10 +27,14 @@ public:
     // A pointer going down and lifting at a canvas point: true when the overlay took it.
     bool down(Vec2 point) const { return shown_ || (offered_ && kButton.contains(point)); }
     bool up(Vec2 point);
+    // A motion sensor has been read: the tilt card then tells to steer by tilting.
+    void noteTiltSensor() { tiltSensor_ = true; }
+    bool tiltSensor() const { return tiltSensor_; }
 
 private:
     bool shown_ = false;
     bool offered_ = false;
+    bool tiltSensor_ = false;
 };
 
 void paintControlsHelp(UiCanvas& canvas, Typeface& face, const ControlsHelp& help, ControlScheme scheme);

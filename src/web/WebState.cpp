@@ -3,11 +3,14 @@
 #include "app/WindowState.h"
 
 #include "engine/Engine.h"
+#include "frontend/CanvasInput.h"
+#include "frontend/ShareChooser.h"
 
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/Vehicle.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -43,11 +46,28 @@ json balance(Engine& engine, const Letterbox& box) {
     return nullptr;
 }
 
+// The page's own layers over the game that are up now, and the chooser's buttons while it is the
+// topmost layer, which takes the taps.
+void addLayers(json& state, const CanvasInput& input, const ShareChooser& chooser, const Letterbox& box) {
+    json layers = json::array();
+    if (input.prompt().shown()) layers.push_back("quit");
+    if (input.help().shown()) layers.push_back("help");
+    if (chooser.up()) layers.push_back("share");
+    state["layers"] = layers;
+    const auto& overlays = input.overlays();
+    const auto top = std::find_if(overlays.begin(), overlays.end(), [](const CanvasOverlay* overlay) { return overlay->up(); });
+    if (top == overlays.end() || *top != &chooser) return;
+    json buttons = json::array();
+    for (const OverlayButton& button : ShareChooser::buttons()) buttons.push_back(placed(box, button.label, button.rect));
+    state["buttons"] = buttons;
+}
+
 } // namespace
 
-json webState(Engine& engine, int cssWidth, int cssHeight) {
+json webState(Engine& engine, const CanvasInput& input, const ShareChooser& chooser, int cssWidth, int cssHeight) {
     const Letterbox box = Letterbox::fit(cssWidth, cssHeight);
     json state = windowState(engine, cssWidth, cssHeight);
+    addLayers(state, input, chooser, box);
     json prefs = json::object();
     for (const std::string& key : engine.prefs().keys()) prefs[key] = engine.prefs().getInt(key);
     state["controls"] = controls(engine, box);
