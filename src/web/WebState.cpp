@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "frontend/CanvasInput.h"
+#include "frontend/QuitPrompt.h"
 #include "frontend/ShareChooser.h"
 
 #include "platform/SceneObject.h"
@@ -46,8 +47,15 @@ json balance(Engine& engine, const Letterbox& box) {
     return nullptr;
 }
 
-// The page's own layers over the game that are up now, and the chooser's buttons while it is the
-// topmost layer, which takes the taps.
+// The buttons of one of the page's own layers, where a tap lands on them.
+json layerButtons(const std::vector<OverlayButton>& buttons, const Letterbox& box) {
+    json placedButtons = json::array();
+    for (const OverlayButton& button : buttons) placedButtons.push_back(placed(box, button.label, button.rect));
+    return placedButtons;
+}
+
+// The page's own layers over the game that are up now, and the buttons of the one that takes
+// the taps, when it is the quit question or the chooser (the full-screen ad's are there already).
 void addLayers(json& state, const CanvasInput& input, const ShareChooser& chooser, const Letterbox& box) {
     json layers = json::array();
     if (input.prompt().shown()) layers.push_back("quit");
@@ -56,10 +64,11 @@ void addLayers(json& state, const CanvasInput& input, const ShareChooser& choose
     state["layers"] = layers;
     const auto& overlays = input.overlays();
     const auto top = std::find_if(overlays.begin(), overlays.end(), [](const CanvasOverlay* overlay) { return overlay->up(); });
-    if (top == overlays.end() || *top != &chooser) return;
-    json buttons = json::array();
-    for (const OverlayButton& button : ShareChooser::buttons()) buttons.push_back(placed(box, button.label, button.rect));
-    state["buttons"] = buttons;
+    if (input.prompt().shown()) {
+        state["buttons"] = layerButtons(QuitPrompt::buttons(), box);
+    } else if (top != overlays.end() && *top == &chooser) {
+        state["buttons"] = layerButtons(ShareChooser::buttons(), box);
+    }
 }
 
 } // namespace

@@ -209,7 +209,13 @@ describe('the web build\'s inputs', () => {
     await tab.keyboard.press('Escape');
     await game.frames(1);
     assert.deepEqual(game.now.layers, ['quit'], 'Escape asks before quitting');
+    assert.equal(game.now.timeScale, 0, 'the game holds still while it asks');
     await game.picture('quit-question');
+    await game.tap('Play on');
+    assert.deepEqual(game.now.layers, [], 'Play on goes back to the game');
+    assert.ok(game.now.timeScale > 0, 'which runs again');
+    await tab.keyboard.press('Escape');
+    await game.frames(1);
     await tab.keyboard.press('Enter');
     assert.equal(await tab.evaluate(`(() => { try { quellbrook.frames(1); return 'ran on'; } catch { return quellbrook.quit; } })()`), true,
                  'Enter quits');
