@@ -12,7 +12,8 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launch } from './chromium.mjs';
-import { decode, shareOf } from './picture.mjs';
+import { Game, kMostFrames } from './game.mjs';
+import { shareOf } from './picture.mjs';
 import { racingLine } from './racing-line.mjs';
 import { serve } from './serve.mjs';
 
@@ -24,7 +25,6 @@ mkdirSync(pictures, { recursive: true });
 
 const kScreen = [844, 390];       // a phone held sideways, in CSS pixels
 const kButtonGreen = 0x3aa845;    // the complete panel's Next button
-const kMostFrames = 60 * 120;     // far more than any wait takes: only a fault runs into it
 const kTickFrames = 3;            // a player's look at the screen, every twentieth of a second
 const kReached = 3;               // metres from a point of the line that count as there
 const kSteerFrom = 4, kSteerTo = 1;      // degrees off the line a steering finger goes down, and up
@@ -35,53 +35,6 @@ const settings = JSON.parse(readFileSync(join(root, 'data', 'settings.json'), 'u
 const kVideoFrames = Math.ceil(settings.ads.closeSeconds * 60) + 30;   // the video, played out
 
 const wrap = (degrees) => degrees - 360 * Math.round(degrees / 360);
-
-// The game as a player meets it through the page: what is on show, taps on what is offered.
-class Game {
-  constructor(tab) {
-    this.tab = tab;
-    this.now = null;
-  }
-  async start() {
-    await this.tab.when(`window.quellbrook && typeof quellbrook.frames === 'function'`, 'the test hook');
-    return this.frames(1);
-  }
-  async frames(count) {
-    this.now = await this.tab.evaluate(`quellbrook.frames(${count})`);
-    return this.now;
-  }
-  offered(name, state = this.now) { return state.buttons.find((button) => button.name === name); }
-  shows(panel, state = this.now) { return state.panels.includes(panel); }
-
-  // Runs `each` frames at a time until `done` holds of what is on show.
-  async until(done, what, { each = 1, most = kMostFrames } = {}) {
-    for (let ran = 0; !done(this.now); ran += each) {
-      if (ran >= most) assert.fail(`${what}: not in ${most} frames; at ${JSON.stringify(this.now)}`);
-      await this.frames(each);
-    }
-  }
-  // Waits for the button, closing on the way any full-screen test ad, as a player would.
-  async waitFor(name) {
-    await this.until((state) => this.offered(name, state) || (name !== 'AdClose' && this.offered('AdClose', state)), `the button ${name}`);
-    if (this.offered(name)) return;
-    await this.tap('AdClose');
-    return this.waitFor(name);
-  }
-  // A finger taps the middle of the button, and a frame shows what it did.
-  async tap(name) {
-    const button = this.offered(name);
-    assert.ok(button, `no button ${name} on show: ${JSON.stringify(this.now.buttons)}`);
-    await this.tab.fingers.tap(...button.at);
-    return this.frames(1);
-  }
-  async tapWhenOffered(name) {
-    await this.waitFor(name);
-    return this.tap(name);
-  }
-  async picture(name) {
-    return decode(await this.tab.picture(join(pictures, `${name}.png`)));
-  }
-}
 
 // Holds a finger on the on-screen driving control of a role (gas, brake, left, right), or
 // lifts it; nothing when it already is.
@@ -144,7 +97,7 @@ before(async () => {
   server = await serve([site]);
   browser = await launch();
   await browser.tab.screen(...kScreen);
-  game = new Game(browser.tab);
+  game = new Game(browser.tab, { pictures });
 });
 after(async () => {
   await browser?.close();
