@@ -57,7 +57,7 @@ WebGame::WebGame(const ClassRegistry& classes, EngineOptions engine, Options opt
       urls_(openTab), ads_(engine_.part<AdsStandIn>()), chooser_(urls_, copyText), shares_(chooser_) {
     engine_.part<VehiclePackage>();   // and the physics world it drives on
     engine_.part<AdsStandIn>().setCloser(AdsStandIn::Closer::Player);
-    input_.pointer().onButtonDown([this](ObjectId) { sounds_.buttonPressed(); });
+    input_.onButtonDown([this] { sounds_.buttonPressed(); });
     input_.addOverlay(ads_);
     input_.addOverlay(chooser_);
 }
