@@ -87,4 +87,21 @@ TEST(ControlsHelp, TheCardFollowsTheSchemeChosenNow) {
     for (std::size_t card : cards) EXPECT_NE(walking.vertices().size(), card);
 }
 
+// The tilt card tells a player whose screen has a motion sensor to tilt it, and one without that
+// the keys and the stick steer instead; the other cards stay as they are.
+TEST(ControlsHelp, TheTiltCardSaysWhetherTiltingSteersHere) {
+    qb::PixelTypeface face;
+    const auto card = [&](qb::ControlScheme scheme, bool sensor) {
+        ControlsHelp help;
+        help.press(ControlsHelp::Key::Help);
+        if (sensor) help.noteTiltSensor();
+        qb::UiCanvas canvas;
+        qb::paintControlsHelp(canvas, face, help, {scheme});
+        return canvas.vertices().size();
+    };
+    EXPECT_NE(card(qb::ControlScheme::Tilt, true), card(qb::ControlScheme::Tilt, false));
+    EXPECT_EQ(card(qb::ControlScheme::Buttons, true), card(qb::ControlScheme::Buttons, false));
+    EXPECT_EQ(card(qb::ControlScheme::SteeringWheel, true), card(qb::ControlScheme::SteeringWheel, false));
+}
+
 } // namespace

@@ -47,6 +47,8 @@ public:
     // A gamepad button going down (`back`: its Back button).
     void padButton(bool back);
     void focus(bool gained);
+    // The motion sensor gave a reading: tilting can steer here.
+    void tiltSensed() { help_.noteTiltSensor(); }
 
     const QuitPrompt& prompt() const { return prompt_; }
     const ControlsHelp& help() const { return help_; }

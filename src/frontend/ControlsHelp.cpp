@@ -39,11 +39,13 @@ const char* title(HelpTopic topic) {
     }
 }
 
-const char* onScreen(HelpTopic topic) {
+const char* onScreen(HelpTopic topic, bool tiltSensor) {
     if (topic.onFoot) return "On screen: hold Walk, and the arrows to turn";
     switch (topic.scheme) {
     case ControlScheme::SteeringWheel: return "On screen: hold the pedals, drag the wheel round";
-    case ControlScheme::Tilt: return "On screen: hold the pedals; a desktop cannot tilt, so the keys and the stick steer";
+    case ControlScheme::Tilt:
+        return tiltSensor ? "On screen: hold the pedals, tilt the screen like a wheel to steer"
+                          : "On screen: hold the pedals; a desktop cannot tilt, so the keys and the stick steer";
     default: return "On screen: hold the pedals and the arrows";
     }
 }
@@ -103,7 +105,7 @@ void paintControlsHelp(UiCanvas& canvas, Typeface& face, const ControlsHelp& hel
         line(canvas, face, row.keys, 38, Text::Align::Left, {card.x + 480, y, 360, 60}, kCream);
         line(canvas, face, row.pad, 38, Text::Align::Left, {card.x + 860, y, 300, 60}, kCream);
     }
-    line(canvas, face, onScreen(topic), 34, Text::Align::Center, {card.x + 40, y + 90, card.width - 80, 56}, kCream);
+    line(canvas, face, onScreen(topic, help.tiltSensor()), 34, Text::Align::Center, {card.x + 40, y + 90, card.width - 80, 56}, kCream);
     line(canvas, face, "Esc, any key or a click: close", 30, Text::Align::Center, {card.x + 40, card.y + card.height - 70, card.width - 80, 50},
          kGold);
 }

@@ -36,10 +36,14 @@ public:
     bool up(Vec2 point);
     // The button under a canvas point: the card's close while it is up, else the "?" if offered.
     std::optional<CanvasRect> buttonAt(Vec2 point) const;
+    // A motion sensor has been read: the tilt card then tells to steer by tilting.
+    void noteTiltSensor() { tiltSensor_ = true; }
+    bool tiltSensor() const { return tiltSensor_; }
 
 private:
     bool shown_ = false;
     bool offered_ = false;
+    bool tiltSensor_ = false;
 };
 
 // What the card is about: the driving controls of a scheme, or the farmer's walking.

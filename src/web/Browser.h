@@ -10,6 +10,10 @@ bool qb_web_open_tab(const char* url);
 bool qb_web_can_share();
 void qb_web_share(const char* title, const char* text);
 bool qb_web_copy_text(const char* text);
+// Where the canvas's top left corner is on the page, in CSS pixels.
+void qb_web_canvas_corner(float* x, float* y);
+// How far the screen is turned from the device's natural way up, in degrees (0, 90, 180, 270).
+int qb_web_screen_angle();
 // Starts Web Audio pulling samples from the mixer; false when the browser has none.
 bool qb_web_open_audio(void* mixer, int sampleRate);
 void qb_web_started(void* game);

@@ -6,6 +6,7 @@
 #include "app/LevelOpening.h"
 #include "frontend/FramePacing.h"
 #include "frontend/FrameUpdates.h"
+#include "frontend/GlProgram.h"
 
 #include "sdk/ads/AdsStandIn.h"
 #include "sdk/vehicle/VehiclePackage.h"
@@ -138,6 +139,9 @@ bool WebGame::run(double step) {
         return false;
     }
     picture_.draw(engine_, pixelWidth_, pixelHeight_, input_);
+    // The browser draws the picture in another process, after the frame has handed it over;
+    // waiting for it puts that drawing in the frame's figure too.
+    if (options_.finishDrawing) glFinish();
     cost.drawing = watch.lap();
     lastCost_ = {scene, cost, pageSeconds()};
     work_.push_back(cost.work());
@@ -156,7 +160,7 @@ void WebGame::finishFirstFrame() {
 }
 
 const std::string& WebGame::state() {
-    answer_ = webState(engine_, cssWidth_, cssHeight_).dump();
+    answer_ = webState(engine_, input_, chooser_, cssWidth_, cssHeight_).dump();
     return answer_;
 }
 

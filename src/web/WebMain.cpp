@@ -41,10 +41,12 @@ EMSCRIPTEN_KEEPALIVE void qb_web_mix(void* mixer, float* out, int frames) { stat
 
 namespace {
 
-// The page's address: `?play=N` opens level N at once, `?paced` hands the frames to the test hook.
+// The page's address: `?play=N` opens level N at once, `?paced` hands the frames to the test hook,
+// `?finish` waits for each frame's picture to be drawn before its work is timed.
 qb::WebGame::Options pageOptions() {
     qb::WebGame::Options options;
     options.paced = qb_web_query_has("paced");
+    options.finishDrawing = qb_web_query_has("finish");
     if (char* play = qb_web_query_text("play")) {
         options.playLevel = qb::wholeNumber(play, 1, qb::kLevels);
         if (!options.playLevel) std::fprintf(stderr, "quellbrook: ?play= needs a level from 1 to %d; the menu opens\n", qb::kLevels);

@@ -32,6 +32,19 @@ mergeInto(LibraryManager.library, {
     return true;
   },
 
+  qb_web_canvas_corner: function (x, y) {
+    var corner = Module.canvas.getBoundingClientRect();
+    HEAPF32[x >> 2] = corner.left;
+    HEAPF32[y >> 2] = corner.top;
+  },
+
+  // The screen's angle from the page's own answer: emscripten's orientation status reads the
+  // orientation as a name, which browsers now give as an object, and reports no angle at all.
+  qb_web_screen_angle: function () {
+    if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
+    return typeof window.orientation === 'number' ? window.orientation : 0;
+  },
+
   // Web Audio pulls the mixer's samples on the page's thread; it starts on the first touch, key
   // or click, as browsers allow.
   qb_web_open_audio: function (mixer, sampleRate) {

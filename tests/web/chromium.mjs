@@ -79,12 +79,48 @@ class Fingers {
   }
 }
 
+// The mouse's left button, as a desktop player clicks: moved there, pressed, released.
+class Mouse {
+  constructor(tab) { this.tab = tab; }
+  async click(x, y) {
+    await this.tab.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+    await this.tab.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+    await this.tab.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+  }
+}
+
+// The keys the game reads, by their `code`, with the key names and codes a keyboard reports.
+const kKeys = {
+  ArrowUp: ['ArrowUp', 38], ArrowDown: ['ArrowDown', 40], ArrowLeft: ['ArrowLeft', 37], ArrowRight: ['ArrowRight', 39],
+  KeyW: ['w', 87], KeyA: ['a', 65], KeyS: ['s', 83], KeyD: ['d', 68],
+  Escape: ['Escape', 27], Enter: ['Enter', 13], F1: ['F1', 112],
+};
+
+class Keyboard {
+  constructor(tab) { this.tab = tab; }
+  event(type, code) {
+    const [key, keyCode] = kKeys[code];
+    return this.tab.send('Input.dispatchKeyEvent', { type, code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode });
+  }
+  down(code) { return this.event('rawKeyDown', code); }
+  up(code) { return this.event('keyUp', code); }
+  async press(code) {
+    await this.down(code);
+    await this.up(code);
+  }
+}
+
+// The screen's orientation type for each angle it is turned by.
+const kOrientations = { 0: 'portraitPrimary', 90: 'landscapePrimary', 180: 'portraitSecondary', 270: 'landscapeSecondary' };
+
 class Tab {
   constructor(connection, sessionId, targetId) {
     this.connection = connection;
     this.sessionId = sessionId;
     this.targetId = targetId;
     this.fingers = new Fingers(this);
+    this.mouse = new Mouse(this);
+    this.keyboard = new Keyboard(this);
     this.errors = [];
     this.console = [];
     this.events = new Map();
@@ -112,12 +148,12 @@ class Tab {
   }
 
   // A screen of this size held as given: a phone's, touch only, or a desktop's with a mouse.
-  async screen(width, height, { scale = 1, mobile = true } = {}) {
-    const landscape = width > height;
+  // `angle` is how far it is turned from its natural way up (landscape: 90 unless told).
+  async screen(width, height, { scale = 1, mobile = true, angle = width > height ? 90 : 0 } = {}) {
     await this.send('Emulation.setDeviceMetricsOverride', {
       width, height, deviceScaleFactor: scale, mobile,
       screenWidth: width, screenHeight: height,
-      screenOrientation: { type: landscape ? 'landscapePrimary' : 'portraitPrimary', angle: landscape ? 90 : 0 },
+      screenOrientation: { type: kOrientations[angle], angle },
     });
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: mobile, maxTouchPoints: 5 });
   }

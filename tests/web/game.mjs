@@ -1,18 +1,20 @@
-// The game as the browser tests meet it: a page opened with ?paced, whose frames run only as a
-// test asks, played through the test hook (docs/web.md) and taps on what is on show.
+// The game in a paced page (index.html?paced) as a player meets it through the test hook: what
+// is on show, taps (or clicks) on what is offered, fingers held on the on-screen driving
+// controls. Shared by the browser tests that play the web build.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
+import { it } from 'node:test';
 
 import { decode } from './picture.mjs';
 
-export const kMostFrames = 60 * 120;     // far more than any wait takes: only a fault runs into it
+export const kMostFrames = 60 * 120;   // far more than any wait takes: only a fault runs into it
 
-// The game as a player meets it through the page: what is on show, taps on what is offered.
 export class Game {
-  // Pictures, when asked for, go to the folder `pictures`.
-  constructor(tab, { pictures = '.' } = {}) {
+  // `press(x, y)` is the player's tap or click (a finger by default); pictures go to `pictures`.
+  constructor(tab, { pictures = '.', press = (x, y) => tab.fingers.tap(x, y) } = {}) {
     this.tab = tab;
     this.pictures = pictures;
+    this.press = press;
     this.now = null;
   }
   async start() {
@@ -40,11 +42,11 @@ export class Game {
     await this.tap('AdClose');
     return this.waitFor(name);
   }
-  // A finger taps the middle of the button, and a frame shows what it did.
+  // The player taps the middle of the button, and a frame shows what it did.
   async tap(name) {
     const button = this.offered(name);
     assert.ok(button, `no button ${name} on show: ${JSON.stringify(this.now.buttons)}`);
-    await this.tab.fingers.tap(...button.at);
+    await this.press(...button.at);
     return this.frames(1);
   }
   async tapWhenOffered(name) {
@@ -54,4 +56,45 @@ export class Game {
   async picture(name) {
     return decode(await this.tab.picture(join(this.pictures, `${name}.png`)));
   }
+}
+
+// Holds a finger on the on-screen driving control of a role (gas, brake, left, right), or
+// lifts it; nothing when it already is.
+export class Hand {
+  constructor(game) {
+    this.game = game;
+    this.held = new Map();   // finger: role
+  }
+  async hold(finger, role) {
+    if (this.held.get(finger) === role) return;
+    if (this.held.has(finger)) await this.lift(finger);
+    if (!role) return;
+    const control = this.game.now.controls.find((shown) => shown.role === role);
+    assert.ok(control, `no ${role} control on show: ${JSON.stringify(this.game.now.controls)}`);
+    await this.game.tab.fingers.press(finger, ...control.at);
+    this.held.set(finger, role);
+  }
+  async lift(finger) {
+    if (!this.held.delete(finger)) return;
+    await this.game.tab.fingers.lift(finger);
+  }
+  async liftAll() {
+    for (const finger of [...this.held.keys()]) await this.lift(finger);
+  }
+}
+
+
+// Tests that each play on from where the one before left the game: after a failure the rest
+// are skipped, as they would only fail for it.
+export function stepsInTurn() {
+  let broken = false;
+  return (name, play) => it(name, async (t) => {
+    if (broken) return t.skip('an earlier step failed');
+    try {
+      await play();
+    } catch (error) {
+      broken = true;
+      throw error;
+    }
+  });
 }

@@ -8,11 +8,11 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { after, before, describe } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launch } from './chromium.mjs';
-import { Game, kMostFrames } from './game.mjs';
+import { Game, Hand, kMostFrames, stepsInTurn } from './game.mjs';
 import { shareOf } from './picture.mjs';
 import { racingLine } from './racing-line.mjs';
 import { serve } from './serve.mjs';
@@ -35,31 +35,6 @@ const settings = JSON.parse(readFileSync(join(root, 'data', 'settings.json'), 'u
 const kVideoFrames = Math.ceil(settings.ads.closeSeconds * 60) + 30;   // the video, played out
 
 const wrap = (degrees) => degrees - 360 * Math.round(degrees / 360);
-
-// Holds a finger on the on-screen driving control of a role (gas, brake, left, right), or
-// lifts it; nothing when it already is.
-class Hand {
-  constructor(game) {
-    this.game = game;
-    this.held = new Map();   // finger: role
-  }
-  async hold(finger, role) {
-    if (this.held.get(finger) === role) return;
-    if (this.held.has(finger)) await this.lift(finger);
-    if (!role) return;
-    const control = this.game.now.controls.find((shown) => shown.role === role);
-    assert.ok(control, `no ${role} control on show: ${JSON.stringify(this.game.now.controls)}`);
-    await this.game.tab.fingers.press(finger, ...control.at);
-    this.held.set(finger, role);
-  }
-  async lift(finger) {
-    if (!this.held.delete(finger)) return;
-    await this.game.tab.fingers.lift(finger);
-  }
-  async liftAll() {
-    for (const finger of [...this.held.keys()]) await this.lift(finger);
-  }
-}
 
 // Drives with the gas pedal and the steering buttons through each point of the line in turn,
 // from the first one ahead, until the finish holds the tractor; false if it never does.
@@ -104,18 +79,8 @@ after(async () => {
   await server?.close();
 });
 
-// Each step plays on from where the one before left the game; after a failure the rest are
-// skipped, as they would only fail for it.
-let broken = false;
-const step = (name, play) => it(name, async (t) => {
-  if (broken) return t.skip('an earlier step failed');
-  try {
-    await play();
-  } catch (error) {
-    broken = true;
-    throw error;
-  }
-});
+// Each step plays on from where the one before left the game.
+const step = stepsInTurn();
 
 describe('a fresh install played by touch', () => {
   step('closes the app-open ad, takes the first-run reward and earns a rewarded video', async () => {
