@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs one of the browser tests of tests/web/: page (the page, with a stand-in for the game),
-# play or input (the web build, as built in BUILD_WEB_DIR), or build (brings the web build up to
-# date with tools/web.sh --build-only, which the suite does once before play and input). Exit
+# play, input or store (the web build, as built in BUILD_WEB_DIR), or build (brings the web build
+# up to date with tools/web.sh --build-only, which the suite does once before the others). Exit
 # 77, with the reason printed, when REASON says why this suite skips it.
-# Usage: tools/web-test.sh build|page|play|input [REASON]
+# Usage: tools/web-test.sh build|page|play|input|store [REASON]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 test=$1 reason=${2:-}

@@ -2,7 +2,10 @@
 // The page's side of the web layer (quellbrook.lib.js), as C calls.
 extern "C" {
 
+// Writes back the player folder if it changed.
 void qb_web_sync_player_folder();
+// The preference store wrote `file` in the player folder: its write-back starts now.
+void qb_web_player_file_written(const char* file);
 bool qb_web_open_tab(const char* url);
 bool qb_web_can_share();
 void qb_web_share(const char* title, const char* text);

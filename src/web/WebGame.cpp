@@ -150,7 +150,8 @@ bool WebGame::run(double step) {
     cost.drawing = watch.lap();
     lastCost_ = {scene, cost, pageSeconds()};
     work_.push_back(cost.work());
-    // What the frame changed in the player's folder goes to the durable store now.
+    // The preference store's writes went to the durable store as they were made; what else the
+    // frame changed in the player's folder goes now.
     qb_web_sync_player_folder();
     if (!firstFrameShown_) finishFirstFrame();
     return true;

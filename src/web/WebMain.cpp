@@ -1,6 +1,7 @@
 // The game in a browser page: starts once the player folder has been read from the browser's
 // store (pre.js), then runs a frame per display frame.
 #include "web/Browser.h"
+#include "web/PageTimer.h"
 #include "web/WebGame.h"
 
 #include "app/LaunchOptions.h"
@@ -11,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -52,13 +55,20 @@ qb::WebGame::Options pageOptions() {
     return options;
 }
 
+// The store writes in the page's one thread, as each change is made, and each write starts
+// the player folder's write-back to the browser's durable store at once.
+qb::PreferenceStoreOptions pagePrefs() {
+    return {.callerThread = std::make_shared<qb::PageTimer>(),
+            .fileWritten = [](const std::filesystem::path& file) { qb_web_player_file_written(file.c_str()); }};
+}
+
 } // namespace
 
 int main() {
     // The page lives as long as the game; neither is ever torn down.
     auto* classes = new qb::ClassRegistry;
     registerGameClasses(*classes);
-    auto* game = new qb::WebGame(*classes, {.dataDir = QB_WEB_DATA, .userDir = "/player"}, pageOptions());
+    auto* game = new qb::WebGame(*classes, {.dataDir = QB_WEB_DATA, .userDir = "/player", .prefs = pagePrefs()}, pageOptions());
     if (auto error = game->start(); !error.empty()) {
         std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
         return 1;

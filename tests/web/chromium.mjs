@@ -114,9 +114,10 @@ class Keyboard {
 const kOrientations = { 0: 'portraitPrimary', 90: 'landscapePrimary', 180: 'portraitSecondary', 270: 'landscapeSecondary' };
 
 class Tab {
-  constructor(connection, sessionId) {
+  constructor(connection, sessionId, targetId) {
     this.connection = connection;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.fingers = new Fingers(this);
     this.mouse = new Mouse(this);
     this.keyboard = new Keyboard(this);
@@ -203,6 +204,20 @@ class Tab {
     })`);
   }
 
+  // Closes the tab at once: no unload is waited for.
+  async close() {
+    await this.connection.send('Target.closeTarget', { targetId: this.targetId });
+  }
+
+  // Crashes the tab's renderer, the harshest end short of killing the browser: no page script
+  // runs after it, not even an unload handler. Resolves once the browser has seen it go.
+  async crash() {
+    const crashed = new Promise((resolve) => this.events.set('Inspector.targetCrashed', resolve));
+    this.send('Page.crash').catch(() => {});   // never answered: the renderer is gone
+    await crashed;
+    await this.close();
+  }
+
   // A picture of the page as shown, saved to `file` when given; its PNG bytes.
   async picture(file) {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
@@ -216,7 +231,7 @@ function describe(details) {
   return details.exception?.description ?? details.text ?? JSON.stringify(details);
 }
 
-// Starts the browser and opens one tab on about:blank.
+// Starts the browser, on a profile of its own, and opens one tab on about:blank.
 export async function launch({ executable = process.env.QB_CHROMIUM || 'chromium', width = 1280, height = 720 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'qb-chromium-'));
   const child = spawn(executable, [
@@ -237,15 +252,23 @@ export async function launch({ executable = process.env.QB_CHROMIUM || 'chromium
   }));
   child.stdio[3].on('error', () => {});
 
+  const attach = async (targetId) => {
+    const { sessionId } = await connection.send('Target.attachToTarget', { targetId, flatten: true });
+    const tab = new Tab(connection, sessionId, targetId);
+    await Promise.all([tab.send('Page.enable'), tab.send('Runtime.enable'), tab.send('Inspector.enable')]);
+    await tab.screen(width, height, { mobile: false });
+    return tab;
+  };
   const { targetInfos } = await connection.send('Target.getTargets');
-  const page = targetInfos.find((target) => target.type === 'page');
-  const { sessionId } = await connection.send('Target.attachToTarget', { targetId: page.targetId, flatten: true });
-  const tab = new Tab(connection, sessionId);
-  await Promise.all([tab.send('Page.enable'), tab.send('Runtime.enable')]);
-  await tab.screen(width, height, { mobile: false });
+  const tab = await attach(targetInfos.find((target) => target.type === 'page').targetId);
 
   return {
     tab,
+    // Another tab on about:blank, in the same profile.
+    async openTab() {
+      const { targetId } = await connection.send('Target.createTarget', { url: 'about:blank' });
+      return attach(targetId);
+    },
     log: () => log,
     async close() {
       if (!connection.closed) await connection.send('Browser.close').catch(() => {});
