@@ -26,11 +26,16 @@ void sunrise(IconPen& p) {
     p.rect(0.06f, 0.7f, 0.94f, 0.78f);
 }
 
+// The sun half under the horizon, an arrow taking it down; without its shaft and the sun's rays the
+// arrow over the dome read as a bell.
 void sunset(IconPen& p) {
     const Vec2 c{0.5f, 0.76f};
-    p.shade(0.8f).sector(c, 0.3f, 0, 180);
+    p.shade(0.8f).sector(c, 0.22f, 0, 180);
     p.shade(1).rect(0.06f, 0.76f, 0.94f, 0.84f);
-    p.polygon({{0.38f, 0.14f}, {0.62f, 0.14f}, {0.5f, 0.3f}});
+    rays(p, c, 20, 55, 2, 0.3f, 0.42f);
+    rays(p, c, 125, 160, 2, 0.3f, 0.42f);
+    p.line({0.5f, 0.06f}, {0.5f, 0.3f}, 0.07f);
+    p.polygon({{0.38f, 0.26f}, {0.62f, 0.26f}, {0.5f, 0.42f}});
 }
 
 void moon(IconPen& p) { p.arc({0.54f, 0.5f}, 0.28f, 0.2f, 70, 290); }
