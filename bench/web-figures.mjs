@@ -45,9 +45,11 @@ async function firstFrames(url) {
   console.log(`first frame: ${times.map((ms) => ms.toFixed(0)).join(', ')} ms after the page's start (median ${times[kLoads >> 1].toFixed(0)} ms)`);
 }
 
+const load = () => loadavg().map((value) => value.toFixed(1)).join(' ');
+
 // The level in play in the page's own loop: started, and driven with the gas held, steering
-// one way and the other in turn, as a player working the field would.
-async function levelWork(url) {
+// one way and the other in turn, as a player working the field would. `how` names the run.
+async function levelWork(url, how) {
   const browser = await launch({ width: 1280, height: 720 });
   try {
     const { tab } = browser;
@@ -69,10 +71,10 @@ async function levelWork(url) {
     const seconds = ((await tab.evaluate('performance.now()')) - start) / 1000;
     const work = await tab.evaluate('quellbrook.frameWork()');
     const state = await tab.evaluate('quellbrook.state()');
-    console.log(`level ${level}: ${work.frames} frames in ${seconds.toFixed(1)} s (${(work.frames / seconds).toFixed(1)} per second) at 1280x720, ` +
-                `work per frame (engine and drawing) ${work.meanMs.toFixed(2)} ms mean, ${work.p95Ms.toFixed(2)} ms 95th percentile; ` +
-                `the tractor at ${state.steered?.position.map((v) => v.toFixed(0)).join(', ')}`);
-    for (const line of await tab.evaluate('quellbrook.figures()')) console.log(`level ${level}: ${line}`);
+    console.log(`level ${level}, ${how} (load ${load()}): ${work.frames} frames in ${seconds.toFixed(1)} s ` +
+                `(${(work.frames / seconds).toFixed(1)} per second) at 1280x720, work per frame ${work.meanMs.toFixed(2)} ms mean, ` +
+                `${work.p95Ms.toFixed(2)} ms 95th percentile; the tractor at ${state.steered?.position.map((v) => v.toFixed(0)).join(', ')}`);
+    for (const line of await tab.evaluate('quellbrook.figures()')) console.log(`level ${level}, ${how}: ${line}`);
   } finally {
     await browser.close();
   }
@@ -80,11 +82,14 @@ async function levelWork(url) {
 
 const server = await serve([site]);
 // The machine may be shared: how busy it was says how far the times can be taken.
-console.log(`machine: ${cpus().length} cores, load ${loadavg().map((load) => load.toFixed(1)).join(' ')}`);
+console.log(`machine: ${cpus().length} cores, load ${load()}`);
 try {
   download();
   await firstFrames(server.url);
-  await levelWork(`${server.url}index.html?play=${level}`);
+  // The page's own work (engine, sounds, effects, handing the picture over), then the same with
+  // each frame waiting for the browser's renderer to finish drawing it.
+  await levelWork(`${server.url}index.html?play=${level}`, 'the page\'s work');
+  await levelWork(`${server.url}index.html?play=${level}&finish`, 'with the drawing finished');
 } finally {
   await server.close();
 }

@@ -62,7 +62,7 @@ protected:
     std::size_t paintedVertices() const {
         qb::UiCanvas canvas;
         qb::PixelTypeface face;
-        screens->paint(canvas, face);
+        screens->paint(canvas, face, {});
         return canvas.vertices().size();
     }
     std::unique_ptr<qb::AdScreens> screens;

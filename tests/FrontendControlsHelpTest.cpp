@@ -45,12 +45,12 @@ TEST(ControlsHelp, TheButtonIsOnlyThereWhileOffered) {
     EXPECT_FALSE(help.up(onButton));
     EXPECT_FALSE(help.shown());
     qb::UiCanvas nothing;
-    qb::paintControlsHelp(nothing, face, help, qb::ControlScheme::Buttons);
+    qb::paintControlsHelp(nothing, face, help, {qb::ControlScheme::Buttons});
     EXPECT_TRUE(nothing.vertices().empty());
 
     EXPECT_TRUE(help.press(ControlsHelp::Key::Help));
     qb::UiCanvas card;
-    qb::paintControlsHelp(card, face, help, qb::ControlScheme::Buttons);
+    qb::paintControlsHelp(card, face, help, {qb::ControlScheme::Buttons});
     EXPECT_FALSE(card.vertices().empty()) << "F1 opens it anywhere";
     EXPECT_TRUE(help.down(onButton)) << "and a click anywhere closes it";
     EXPECT_TRUE(help.up(onButton));
@@ -67,8 +67,8 @@ TEST(ControlsHelp, TheCardFollowsTheSchemeChosenNow) {
     open.press(ControlsHelp::Key::Help);
     for (auto scheme : {qb::ControlScheme::Buttons, qb::ControlScheme::SteeringWheel, qb::ControlScheme::Tilt}) {
         qb::UiCanvas button, card;
-        qb::paintControlsHelp(button, face, closed, scheme);
-        qb::paintControlsHelp(card, face, open, scheme);
+        qb::paintControlsHelp(button, face, closed, {scheme});
+        qb::paintControlsHelp(card, face, open, {scheme});
         buttons.push_back(button.vertices().size());
         cards.push_back(card.vertices().size());
     }
@@ -78,6 +78,30 @@ TEST(ControlsHelp, TheCardFollowsTheSchemeChosenNow) {
     EXPECT_NE(cards[0], cards[1]);
     EXPECT_NE(cards[1], cards[2]);
     EXPECT_NE(cards[0], cards[2]);
+
+    // On foot the card gives the walking controls, whichever scheme is chosen.
+    qb::UiCanvas walking, walkingWithWheel;
+    qb::paintControlsHelp(walking, face, open, {.scheme = qb::ControlScheme::Buttons, .onFoot = true});
+    qb::paintControlsHelp(walkingWithWheel, face, open, {.scheme = qb::ControlScheme::SteeringWheel, .onFoot = true});
+    EXPECT_EQ(walking.vertices().size(), walkingWithWheel.vertices().size());
+    for (std::size_t card : cards) EXPECT_NE(walking.vertices().size(), card);
+}
+
+// The tilt card tells a player whose screen has a motion sensor to tilt it, and one without that
+// the keys and the stick steer instead; the other cards stay as they are.
+TEST(ControlsHelp, TheTiltCardSaysWhetherTiltingSteersHere) {
+    qb::PixelTypeface face;
+    const auto card = [&](qb::ControlScheme scheme, bool sensor) {
+        ControlsHelp help;
+        help.press(ControlsHelp::Key::Help);
+        if (sensor) help.noteTiltSensor();
+        qb::UiCanvas canvas;
+        qb::paintControlsHelp(canvas, face, help, {scheme});
+        return canvas.vertices().size();
+    };
+    EXPECT_NE(card(qb::ControlScheme::Tilt, true), card(qb::ControlScheme::Tilt, false));
+    EXPECT_EQ(card(qb::ControlScheme::Buttons, true), card(qb::ControlScheme::Buttons, false));
+    EXPECT_EQ(card(qb::ControlScheme::SteeringWheel, true), card(qb::ControlScheme::SteeringWheel, false));
 }
 
 } // namespace

@@ -1032,4 +1032,142 @@ TEST_F(PreferenceStoreTest, ATableWithoutAUniqueKeyIsMovedAside) {
     EXPECT_EQ(store.getInt("a"), 3);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Without a thread of its own (a page with one thread): writes in the caller's, retries on a timer
+
+// A timer fired by hand: only the test decides when a retry comes.
+class HandTimer final : public qb::RetryTimer {
+public:
+    void callAfter(std::chrono::milliseconds delay, std::function<void()> due) override {
+        delays.push_back(delay);
+        due_ = std::move(due);
+    }
+    void cancel() override { due_ = nullptr; }
+    bool set() const { return static_cast<bool>(due_); }
+    void fire() {
+        auto due = std::move(due_);
+        due_ = nullptr;
+        due();
+    }
+
+    std::vector<std::chrono::milliseconds> delays;
+
+private:
+    std::function<void()> due_;
+};
+
+// Which threads the store told of its writes.
+struct WriteListener {
+    std::function<void(const fs::path&)> listen() {
+        return [this](const fs::path& file) {
+            std::lock_guard lock(mutex);
+            files.push_back(file);
+            threads.push_back(std::this_thread::get_id());
+        };
+    }
+    std::size_t told() {
+        std::lock_guard lock(mutex);
+        return files.size();
+    }
+
+    std::mutex mutex;
+    std::vector<fs::path> files;
+    std::vector<std::thread::id> threads;
+};
+
+std::string storedValue(const fs::path& db, const std::string& key) {
+    return rawQueryOne(db, "SELECT value FROM preferences WHERE key='" + key + "'");
+}
+
+TEST_F(PreferenceStoreTest, InTheCallersThreadEachChangeIsInTheFileWhenTheCallReturns) {
+    auto timer = std::make_shared<HandTimer>();
+    WriteListener listener;
+    {
+        PreferenceStore store(db(), log_.sink(), {.callerThread = timer, .fileWritten = listener.listen()});
+        EXPECT_EQ(listener.told(), 1u) << "the open, which made the file";
+        store.setInt("coins", 200);
+        EXPECT_EQ(storedValue(db(), "coins"), "200");
+        EXPECT_EQ(listener.told(), 2u);
+        const PreferenceStore::Entry change[] = {{"coins", 150}, {"Tractor2", 1}};
+        store.setInts(change);
+        EXPECT_EQ(storedValue(db(), "coins"), "150");
+        EXPECT_EQ(storedValue(db(), "Tractor2"), "1");
+        store.setInt("coins", 150);  // nothing new: no write
+        store.deleteKey("Tractor2");
+        EXPECT_EQ(rawQueryOne(db(), "SELECT count(*) FROM preferences WHERE key='Tractor2'"), "0");
+        EXPECT_EQ(listener.told(), 4u);
+        EXPECT_TRUE(store.waitSaved(std::chrono::steady_clock::duration::zero()));
+        EXPECT_FALSE(timer->set());
+    }
+    EXPECT_TRUE(log_.errors().empty()) << log_.dump();
+    EXPECT_EQ(listener.files, std::vector<fs::path>(listener.files.size(), db()));
+    EXPECT_EQ(listener.threads, std::vector<std::thread::id>(listener.threads.size(), std::this_thread::get_id()));
+}
+
+TEST_F(PreferenceStoreTest, InTheCallersThreadAFailedWriteIsRetriedOnTheTimerWithGrowingWaits) {
+    auto timer = std::make_shared<HandTimer>();
+    WriteListener listener;
+    bool full = true;
+    PreferenceStore store(db(), log_.sink(),
+                          {.faultBeforeRow = [&](std::string_view) { return full; }, .callerThread = timer, .fileWritten = listener.listen()});
+    store.setInt("coins", 200);
+    EXPECT_EQ(store.getInt("coins"), 200);
+    EXPECT_EQ(storedValue(db(), "coins"), "<error>");
+    EXPECT_FALSE(store.waitSaved(std::chrono::hours(1)));  // returns at once: nothing else could save it
+    ASSERT_TRUE(timer->set());
+    timer->fire();
+    timer->fire();
+    EXPECT_EQ(log_.errorsContaining("'coins'"), 1u) << log_.dump();
+    full = false;
+    timer->fire();
+    EXPECT_EQ(storedValue(db(), "coins"), "200");
+    EXPECT_TRUE(store.waitSaved(std::chrono::steady_clock::duration::zero()));
+    EXPECT_FALSE(timer->set());
+    EXPECT_EQ(timer->delays, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(200), std::chrono::milliseconds(400),
+                                                                      std::chrono::milliseconds(800)}));
+    EXPECT_EQ(listener.told(), 2u) << "the open and the one commit that landed";
+    EXPECT_EQ(log_.errors().size(), 1u) << log_.dump();
+}
+
+TEST_F(PreferenceStoreTest, InTheCallersThreadClosingMakesALastTryAndNamesWhatIsLost) {
+    struct Case {
+        const char* name;
+        bool fullAtClose;
+        const char* stored;   // what the file holds afterwards
+        std::size_t errors;
+    };
+    for (const Case& c : {Case{"space back before the close", false, "7", 1}, Case{"still full at the close", true, "<error>", 2}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove(db());
+        log_.clear();
+        auto timer = std::make_shared<HandTimer>();
+        bool full = true;
+        {
+            PreferenceStore store(db(), log_.sink(), {.faultBeforeRow = [&](std::string_view) { return full; }, .callerThread = timer});
+            store.setInt("level", 7);
+            full = c.fullAtClose;
+        }
+        EXPECT_FALSE(timer->set()) << "no retry is left to call a store that is gone";
+        EXPECT_EQ(storedValue(db(), "level"), c.stored);
+        EXPECT_EQ(log_.errors().size(), c.errors) << log_.dump();
+        EXPECT_EQ(log_.errorsContaining("are lost: 'level'"), c.errors - 1) << log_.dump();
+    }
+}
+
+TEST_F(PreferenceStoreTest, OnItsOwnThreadTheStoreTellsOfEachCommitAfterItLands) {
+    WriteListener listener;
+    std::string storedWhenTold;
+    {
+        PreferenceStore store(db(), log_.sink(), {.fileWritten = [&](const fs::path& file) {
+                                  if (listener.told() == 1) storedWhenTold = storedValue(file, "coins");
+                                  listener.listen()(file);
+                              }});
+        store.setInt("coins", 300);
+        store.waitIdle();
+        EXPECT_EQ(listener.told(), 2u);
+    }
+    EXPECT_EQ(storedWhenTold, "300");
+    EXPECT_NE(listener.threads.back(), std::this_thread::get_id());
+}
+
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs one of the browser tests of tests/web/: page (the page, with a stand-in for the game) or
-# play (the web build, first brought up to date with tools/web.sh --build-only). Exit 77, with
-# the reason printed, when REASON says why this suite skips it.
-# Usage: tools/web-test.sh page|play [REASON]
+# Runs one of the browser tests of tests/web/: page (the page, with a stand-in for the game),
+# play, input or store (the web build, as built in BUILD_WEB_DIR), or build (brings the web build
+# up to date with tools/web.sh --build-only, which the suite does once before the others). Exit
+# 77, with the reason printed, when REASON says why this suite skips it.
+# Usage: tools/web-test.sh build|page|play|input|store [REASON]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 test=$1 reason=${2:-}
@@ -10,9 +11,9 @@ if [ -n "$reason" ]; then
   echo "skipped: $reason"
   exit 77
 fi
-if [ "$test" = play ]; then
-  JOBS=${JOBS:-4} "$root/tools/web.sh" --build-only
-  QB_WEB_SITE=$(cd "$root" && realpath -m "${BUILD_WEB_DIR:-build-web}")
-  export QB_WEB_SITE
+if [ "$test" = build ]; then
+  JOBS=${JOBS:-4} exec "$root/tools/web.sh" --build-only
 fi
+QB_WEB_SITE=$(cd "$root" && realpath -m "${BUILD_WEB_DIR:-build-web}")
+export QB_WEB_SITE
 exec node "$root/tests/web/$test.test.mjs"

@@ -66,6 +66,9 @@
     root.requestFullscreen({ navigationUI: 'hide' })
       .then(() => {
         page.fullScreen = 'granted';
+        // Escape goes to the game (it asks before quitting) rather than leaving full screen at
+        // once; where the browser can keep it so, holding Escape still leaves.
+        navigator.keyboard?.lock?.(['Escape']).catch(() => {});
         // A phone keeps to landscape where the browser can lock it; elsewhere the hint asks.
         return screen.orientation?.lock?.('landscape');
       })

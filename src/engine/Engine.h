@@ -53,7 +53,7 @@ struct EngineOptions {
     std::filesystem::path userDir;       // the player's data folder (preference store)
     bool echoLog = true;                 // also write log lines to stderr
     int backgroundLoadFrames = 3;        // frames a background scene load takes
-    PreferenceStoreOptions prefs;        // tests: faults and commit sizes
+    PreferenceStoreOptions prefs;        // tests: faults and commit sizes; the web page: where writes run
 };
 
 class Engine {

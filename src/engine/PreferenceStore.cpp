@@ -46,31 +46,41 @@ std::string keyList(const PreferenceChanges& changes) {
 } // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path path, LogSink sink, PreferenceStoreOptions options)
-    : sink_(std::move(sink)),
+    : sink_(std::move(sink)), fileWritten_(std::move(options.fileWritten)),
       file_(std::move(path), [this](LogLevel level, const std::string& text) { log(level, text); },
             std::move(options.faultBeforeRow)),
-      oneChangePerCommit_(options.oneChangePerCommit) {
+      oneChangePerCommit_(options.oneChangePerCommit), retryDelay_(kFirstRetry), timer_(std::move(options.callerThread)) {
     try {
         if (auto stored = file_.open(false)) {
             values_ = *stored;
             onDisk_ = std::move(*stored);
             loaded_ = true;
+            tellWritten();
         }
     } catch (const std::exception& e) {
         log(LogLevel::Error, "PreferenceStore: unexpected error opening " + quotePath(file_.path()) + ": " + e.what() +
                                  "; preferences are kept in memory for this run");
     }
     writable_ = file_.writable();
-    thread_ = std::thread(&PreferenceStore::run, this);
+    if (!timer_) {
+        thread_ = std::thread(&PreferenceStore::run, this);
+    } else if (retryDue()) {
+        armRetry();
+    }
 }
 
 PreferenceStore::~PreferenceStore() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    if (timer_) {
+        timer_->cancel();
+        attemptSafely();   // the last try
+    } else {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
     }
-    wake_.notify_one();
-    thread_.join();
     reportLost();
 }
 
@@ -80,6 +90,15 @@ void PreferenceStore::log(LogLevel level, const std::string& message) const {
         sink_(level, message);
     } catch (...) {
         // A failing sink must not take the store (or a destructor) down.
+    }
+}
+
+void PreferenceStore::tellWritten() const {
+    if (!fileWritten_) return;
+    try {
+        fileWritten_(file_.path());
+    } catch (...) {
+        // As with the sink: the listener's failure is not the store's.
     }
 }
 
@@ -133,7 +152,8 @@ void PreferenceStore::change(PreferenceChanges changes) {
         applyChanges(values_, changes);
         queue_.push_back(std::move(changes));
     }
-    wake_.notify_one();
+    if (timer_) attemptHere();
+    else wake_.notify_one();
 }
 
 void PreferenceStore::flush() {
@@ -141,19 +161,29 @@ void PreferenceStore::flush() {
         std::lock_guard lock(mutex_);
         ++requested_;
     }
-    wake_.notify_one();
+    if (timer_) attemptHere();
+    else wake_.notify_one();
 }
 
 bool PreferenceStore::waitSaved(std::chrono::steady_clock::duration limit) {
     std::unique_lock lock(mutex_);
+    // Without a thread nothing can change while the caller waits: the retries come on the timer.
+    if (timer_) return settled();
     return attempted_.wait_for(lock, limit, [&] { return settled(); });
 }
 
 bool PreferenceStore::settled() const { return queue_.empty() && !attempting_ && !failing_ && loaded_ && writable_; }
 
+bool PreferenceStore::retryDue() const { return file_.worthRetrying() && (failing_ || !loaded_ || !writable_); }
+
 void PreferenceStore::waitIdle() {
     std::unique_lock lock(mutex_);
     if (settled()) return;
+    if (timer_) {
+        lock.unlock();
+        attemptHere();
+        return;
+    }
     const std::uint64_t ticket = ++requested_;
     wake_.notify_one();
     attempted_.wait(lock, [&] { return finished_ >= ticket; });
@@ -175,11 +205,10 @@ const std::filesystem::path& PreferenceStore::path() const { return file_.path()
 // something is left to do, another after a wait that doubles up to two seconds.
 void PreferenceStore::run() {
     std::unique_lock lock(mutex_);
-    auto delay = std::chrono::steady_clock::duration(kFirstRetry);
     for (;;) {
         const auto due = [&] { return stopping_ || requested_ > finished_ || (!failing_ && !queue_.empty()); };
-        if (file_.worthRetrying() && (failing_ || !loaded_ || !writable_))
-            wake_.wait_for(lock, delay, due);
+        if (retryDue())
+            wake_.wait_for(lock, retryDelay_, due);
         else
             wake_.wait(lock, due);
         const bool stop = stopping_;
@@ -187,18 +216,46 @@ void PreferenceStore::run() {
         const std::uint64_t serving = requested_;
         attempting_ = true;
         lock.unlock();
-        try {
-            attempt();
-        } catch (const std::exception& e) {
-            log(LogLevel::Error, std::string("PreferenceStore: unexpected error while saving: ") + e.what());
-        }
+        attemptSafely();
         lock.lock();
-        // Changes left waiting when taken one by one are still part of the request.
-        if (!oneChangePerCommit_ || queue_.empty() || failing_) finished_ = std::max(finished_, serving);
-        attempting_ = false;
-        delay = failing_ ? std::min<std::chrono::steady_clock::duration>(delay * 2, kLongestRetry) : kFirstRetry;
-        attempted_.notify_all();
+        finishAttempt(serving);
         if (stop) return;
+    }
+}
+
+void PreferenceStore::attemptHere() {
+    std::uint64_t serving = 0;
+    {
+        std::lock_guard lock(mutex_);
+        serving = requested_;
+        attempting_ = true;
+    }
+    attemptSafely();
+    std::lock_guard lock(mutex_);
+    finishAttempt(serving);
+    if (retryDue())
+        armRetry();
+    else
+        timer_->cancel();
+}
+
+void PreferenceStore::armRetry() {
+    timer_->callAfter(std::chrono::duration_cast<std::chrono::milliseconds>(retryDelay_), [this] { attemptHere(); });
+}
+
+void PreferenceStore::finishAttempt(std::uint64_t serving) {
+    // Changes left waiting when taken one by one are still part of the request.
+    if (!oneChangePerCommit_ || queue_.empty() || failing_) finished_ = std::max(finished_, serving);
+    attempting_ = false;
+    retryDelay_ = failing_ ? std::min<std::chrono::steady_clock::duration>(retryDelay_ * 2, kLongestRetry) : kFirstRetry;
+    attempted_.notify_all();
+}
+
+void PreferenceStore::attemptSafely() {
+    try {
+        attempt();
+    } catch (const std::exception& e) {
+        log(LogLevel::Error, std::string("PreferenceStore: unexpected error while saving: ") + e.what());
     }
 }
 
@@ -209,7 +266,7 @@ void PreferenceStore::attempt() {
         for (auto it = queue_.begin(); it != queue_.begin() + taken; ++it) merge(unsaved_, std::move(*it));
         queue_.erase(queue_.begin(), queue_.begin() + taken);
     }
-    if ((!loaded_ || !writable_) && file_.worthRetrying()) reopen();
+    if ((!loaded_ || !writable_) && file_.worthRetrying() && reopen()) tellWritten();
     std::erase_if(unsaved_, [&](const auto& entry) { return alreadyStored(onDisk_, entry.first, entry.second); });
     bool saved = unsaved_.empty();
     // A file not read yet is never written: its values come first.
@@ -223,6 +280,7 @@ void PreferenceStore::attempt() {
             }
             unsaved_.clear();
             saved = true;
+            tellWritten();
         }
     }
     std::lock_guard lock(mutex_);
@@ -231,9 +289,9 @@ void PreferenceStore::attempt() {
 
 // The file could not be read or written before; it may now. A file read for the first time
 // takes the run's changes over what it holds; one read before keeps what the game saw.
-void PreferenceStore::reopen() {
+bool PreferenceStore::reopen() {
     auto stored = file_.open(true);
-    if (!stored) return;
+    if (!stored) return false;
     std::lock_guard lock(mutex_);
     if (!loaded_) {
         PreferenceValues values = *stored;
@@ -253,6 +311,7 @@ void PreferenceStore::reopen() {
     onDisk_ = std::move(*stored);
     loaded_ = true;
     writable_ = file_.writable();
+    return true;
 }
 
 void PreferenceStore::reportWriteFailure(const PreferenceFile::WriteFailure& failure) {

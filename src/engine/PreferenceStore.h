@@ -17,14 +17,19 @@
 //   tests and the driver use it to see the store settled. The destructor makes a last try and
 //   names what could not be saved.
 // * Thread-safe. The sink may be called from the store's thread; it must not call the store.
+// * Given a RetryTimer, the store has no thread: each change is written in the caller's thread
+//   before setInt() returns, and the timer brings the retries. The store is then used from
+//   that one thread only.
 
 #include "engine/PreferenceFile.h"
+#include "engine/RetryTimer.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <span>
@@ -39,10 +44,15 @@ namespace qb {
 using LogSink = std::function<void(LogLevel, const std::string&)>;
 
 struct PreferenceStoreOptions {
-    PreferenceFile::FaultBeforeRow faultBeforeRow;   // tests: make a row of a commit fail
+    PreferenceFile::FaultBeforeRow faultBeforeRow{};   // tests: make a row of a commit fail
     // Tests: each change its own commit, as when the store's thread keeps up with every call;
     // otherwise what waits is committed together.
     bool oneChangePerCommit = false;
+    // Where the writes run: empty, the store's own thread; a timer, the caller's thread.
+    std::shared_ptr<RetryTimer> callerThread{};
+    // Told after each write that may have changed the file (a commit, or an open, which may
+    // create it or move a corrupt one aside), from the thread that made it; it must not call the store.
+    std::function<void(const std::filesystem::path&)> fileWritten{};
 };
 
 class PreferenceStore {
@@ -74,14 +84,21 @@ public:
 private:
     void change(PreferenceChanges changes);
     bool settled() const;   // everything in the file; under the mutex
+    bool retryDue() const;  // something left that a later attempt may manage; under the mutex
     void run();
+    void attemptHere();     // without a thread: an attempt now, and the timer for what is left
+    void armRetry();
+    void finishAttempt(std::uint64_t serving);   // under the mutex
+    void attemptSafely();
     void attempt();
-    void reopen();
+    void tellWritten() const;
+    bool reopen();   // whether the file could be opened
     void reportWriteFailure(const PreferenceFile::WriteFailure& failure);
     void reportLost();
     void log(LogLevel level, const std::string& message) const;
 
     LogSink sink_;
+    std::function<void(const std::filesystem::path&)> fileWritten_;
     PreferenceFile file_;
 
     mutable std::mutex mutex_;             // guards everything down to the thread
@@ -97,11 +114,13 @@ private:
     bool failing_ = false;                 // the latest attempt left changes unsaved
     bool loaded_ = false;
     bool writable_ = false;
+    std::chrono::steady_clock::duration retryDelay_;
 
     // The thread's own.
     PreferenceChanges unsaved_;            // taken from the queue, not yet in the file
     PreferenceValues onDisk_;              // what the file holds, as far as the store knows
     std::set<int> reportedFailureKinds_;
+    const std::shared_ptr<RetryTimer> timer_;   // set: no thread
     std::thread thread_;
 };
 

@@ -29,6 +29,9 @@ std::string_view fullScreenTitle(AdFormat format) {
     }
 }
 
+// A rewarded video still counting down to its reward.
+bool earning(const OnScreenAd& ad) { return ad.rewardIn && *ad.rewardIn > 0; }
+
 bool sameAd(const OnScreenAd& a, const OnScreenAd& b) { return a.format == b.format && a.position == b.position; }
 
 void paintBanner(UiCanvas& canvas, Typeface& face, const OnScreenAd& ad) {
@@ -89,24 +92,39 @@ const OnScreenAd* AdScreens::fullScreen() const {
     return found == shown_.end() ? nullptr : &*found;
 }
 
+std::optional<CanvasRect> AdScreens::buttonAt(Vec2 point) const {
+    if (!fullScreen() || !closeButtonRect().contains(point)) return std::nullopt;
+    return closeButtonRect();
+}
+
 void AdScreens::click(Vec2 point) {
     const OnScreenAd* ad = fullScreen();
-    if (!ad || !closeButtonRect().contains(point)) return;
-    const bool early = ad->rewardIn && *ad->rewardIn > 0;
-    const AdFormat format = ad->format;
+    if (ad && closeButtonRect().contains(point)) close(*ad);
+}
+
+bool AdScreens::back() {
+    const OnScreenAd* ad = fullScreen();
+    if (!ad) return false;
+    if (!earning(*ad)) close(*ad);
+    return true;
+}
+
+void AdScreens::close(const OnScreenAd& ad) {
+    const bool early = earning(ad);
+    const AdFormat format = ad.format;
     if (!ads_.closeByPlayer(format)) return;
     Log::info("Test ad closed by the player: {0}{1}", formatName(format), early ? ", before its reward: nothing earned" : "");
     update();
 }
 
-void AdScreens::paint(UiCanvas& canvas, Typeface& face) const {
+void AdScreens::paint(UiCanvas& canvas, Typeface& face, const HeldButtons& held) const {
     for (const OnScreenAd& ad : shown_) {
         if (ad.format == AdFormat::Banner) paintBanner(canvas, face, ad);
     }
-    if (const OnScreenAd* ad = fullScreen()) paintFullScreen(canvas, face, *ad);
+    if (const OnScreenAd* ad = fullScreen()) paintFullScreen(canvas, face, *ad, held);
 }
 
-void AdScreens::paintFullScreen(UiCanvas& canvas, Typeface& face, const OnScreenAd& ad) const {
+void AdScreens::paintFullScreen(UiCanvas& canvas, Typeface& face, const OnScreenAd& ad, const HeldButtons& held) const {
     canvas.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kBackdrop);
     const CanvasRect tag{kCanvasSize.x / 2 - 330, 250, 660, 170};
     canvas.polygon(imageOutline(Image::Shape::Rounded, tag, 1), kTag);
@@ -120,7 +138,7 @@ void AdScreens::paintFullScreen(UiCanvas& canvas, Typeface& face, const OnScreen
     } else {
         paintLabel(canvas, face, "A stand-in for the ad a player would see here", 40, {0, 640, kCanvasSize.x, 60}, kLight);
     }
-    paintButton(canvas, face, {.rect = closeButtonRect(), .label = "Close", .icon = "close"});
+    paintButton(canvas, face, {.rect = closeButtonRect(), .label = "Close", .icon = "close"}, held);
 }
 
 } // namespace qb

@@ -21,8 +21,12 @@ public:
     const std::vector<OnScreenAd>& shown() const { return shown_; }
 
     bool up() const override { return fullScreen() != nullptr; }
+    std::optional<CanvasRect> buttonAt(Vec2 point) const override;
     void click(Vec2 point) override;
-    void paint(UiCanvas& canvas, Typeface& face) const override;
+    // Escape closes an interstitial or an app-open ad, and a rewarded video once its reward is
+    // earned: a stray key never throws a reward away, only its Close button does.
+    bool back() override;
+    void paint(UiCanvas& canvas, Typeface& face, const HeldButtons& held) const override;
 
     // Where a banner of that size sits on the canvas.
     static CanvasRect bannerRect(Ads::AdPosition position, Ads::AdSize size);
@@ -30,7 +34,8 @@ public:
 
 private:
     const OnScreenAd* fullScreen() const;
-    void paintFullScreen(UiCanvas& canvas, Typeface& face, const OnScreenAd& ad) const;
+    void close(const OnScreenAd& ad);
+    void paintFullScreen(UiCanvas& canvas, Typeface& face, const OnScreenAd& ad, const HeldButtons& held) const;
 
     AdsStandIn& ads_;
     std::vector<OnScreenAd> shown_;

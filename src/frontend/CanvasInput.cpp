@@ -17,7 +17,9 @@ QuitPrompt::Key promptKey(CanvasInput::Key key) {
 
 } // namespace
 
-CanvasInput::CanvasInput(Engine& engine) : engine_(engine), pointer_(engine), promptPause_(engine) {}
+CanvasInput::CanvasInput(Engine& engine) : engine_(engine), pointer_(engine), promptPause_(engine) {
+    pointer_.onButtonDown([this](ObjectId) { buttonWentDown(); });
+}
 
 CanvasInput::~CanvasInput() { VehicleInput::release(); }
 
@@ -37,12 +39,36 @@ CanvasOverlay* CanvasInput::overlayUp() const {
     return nullptr;
 }
 
+// Topmost first: the question, the full-screen layers, the controls card (or its "?").
+std::optional<CanvasRect> CanvasInput::layerButtonAt(Vec2 point) const {
+    if (prompt_.shown()) return prompt_.buttonAt(point);
+    if (const CanvasOverlay* overlay = overlayUp()) return overlay->buttonAt(point);
+    return help_.buttonAt(point);
+}
+
+bool CanvasInput::layerTakesPointer(Vec2 point) const { return prompt_.shown() || overlayUp() || help_.down(point); }
+
+HeldButtons CanvasInput::heldButtons() const {
+    HeldButtons out;
+    for (const auto& [finger, button] : held_) out.push_back(button);
+    return out;
+}
+
+void CanvasInput::buttonWentDown() {
+    if (buttonDown_) buttonDown_();
+}
+
 // After every input: the game holds still while the quit question or the controls are up.
 void CanvasInput::follow() { promptPause_.follow(prompt_.shown() || help_.shown()); }
 
 void CanvasInput::press(int finger, float windowX, float windowY) {
-    if (!prompt_.shown() && !overlayUp()) {
-        if (auto point = canvasPoint(windowX, windowY)) pointer_.down(finger, *point);
+    held_.erase(finger);
+    const auto point = canvasPoint(windowX, windowY);
+    if (point && !layerTakesPointer(*point)) {
+        pointer_.down(finger, *point);
+    } else if (const auto button = point ? layerButtonAt(*point) : std::nullopt) {
+        held_[finger] = *button;
+        buttonWentDown();
     }
     follow();
 }
@@ -53,10 +79,13 @@ void CanvasInput::drag(int finger, float windowX, float windowY) {
 }
 
 void CanvasInput::lift(int finger, float windowX, float windowY) {
+    held_.erase(finger);
     auto point = canvasPoint(windowX, windowY);
     if (prompt_.shown()) {
         pointer_.up(finger, std::nullopt);
+        const bool quit = point && prompt_.click(*point);
         prompt_.dismiss();
+        if (quit) engine_.app().quitRequested = true;
     } else if (CanvasOverlay* overlay = overlayUp()) {
         pointer_.up(finger, std::nullopt);
         if (point) overlay->click(*point);
@@ -69,18 +98,25 @@ void CanvasInput::lift(int finger, float windowX, float windowY) {
     follow();
 }
 
+bool CanvasInput::closeTopLayer() {
+    if (CanvasOverlay* overlay = overlayUp()) return overlay->back();
+    return help_.shown() && help_.press(ControlsHelp::Key::Other);
+}
+
 bool CanvasInput::key(Key key) {
-    // The overlay takes the key that closes it, Escape too, so that closing it never asks to quit.
+    // A layer takes the key that closes it, Escape too, so that closing it never asks to quit.
     bool open = true;
-    if (prompt_.shown() || !help_.press(key == Key::Help ? ControlsHelp::Key::Help : ControlsHelp::Key::Other)) {
+    if (prompt_.shown()) {
         open = !prompt_.press(promptKey(key));
+    } else if (!(key == Key::Escape && closeTopLayer()) && !help_.press(key == Key::Help ? ControlsHelp::Key::Help : ControlsHelp::Key::Other)) {
+        prompt_.press(promptKey(key));
     }
     follow();
     return open;
 }
 
 void CanvasInput::padButton(bool back) {
-    if (!prompt_.shown()) help_.press(back ? ControlsHelp::Key::Help : ControlsHelp::Key::Other);
+    if (!prompt_.shown() && !(back && closeTopLayer())) help_.press(back ? ControlsHelp::Key::Help : ControlsHelp::Key::Other);
     follow();
 }
 
@@ -89,6 +125,7 @@ void CanvasInput::focus(bool gained) {
         // Nothing held stays held while the window cannot hear it let go.
         VehicleInput::release();
         pointer_.letGoOfAll();
+        held_.clear();
     }
     engine_.setFocus(gained);
     follow();

@@ -100,7 +100,7 @@ public:
         audio_.open();
         ListeningToPlayback listening(engine_.playback());
         InputRouter input(engine_);
-        input.canvas().pointer().onButtonDown([this](ObjectId) { sounds_.buttonPressed(); });
+        input.canvas().onButtonDown([this] { sounds_.buttonPressed(); });
         input.addOverlay(ads_);
         input.addOverlay(shares_);
         if (options_.loadFirstScene) engine_.loadFirstScene();

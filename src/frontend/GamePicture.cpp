@@ -65,11 +65,13 @@ void GamePicture::draw(Engine& engine, int width, int height, CanvasInput& input
     painter_.paint(engine.world(), engine.ui().drawOrder(), canvas_, {input.pointer().pressed(), input.pointer().picked()});
     const auto* vehicles = engine.findPart<VehiclePackage>();
     input.offerHelp(vehicles && vehicles->controlsInReach());
-    paintControlsHelp(canvas_, face, input.help(), VehicleControls::selected());
+    const HeldButtons held = input.heldButtons();
+    const HelpTopic topic{.scheme = VehicleControls::selected(), .onFoot = vehicles && vehicles->report().onFoot};
+    paintControlsHelp(canvas_, face, input.help(), topic, held);
     // The overlays are listed topmost first.
     const auto& overlays = input.overlays();
-    for (auto overlay = overlays.rbegin(); overlay != overlays.rend(); ++overlay) (*overlay)->paint(canvas_, face);
-    if (input.prompt().shown()) paintQuitPrompt(canvas_, face);
+    for (auto overlay = overlays.rbegin(); overlay != overlays.rend(); ++overlay) (*overlay)->paint(canvas_, face, held);
+    if (input.prompt().shown()) paintQuitPrompt(canvas_, face, held);
     if (!fontProblem_.empty()) paintNotice(canvas_, face, fontProblem_);
     if (font_) ui_.upload(*font_);
     ui_.draw(canvas_.vertices());

@@ -9,11 +9,23 @@
 namespace qb {
 namespace {
 
-constexpr CanvasRect kPanel{510, 230, 900, 620};
+constexpr CanvasRect kPanel{510, 200, 900, 680};
 constexpr Color kDim = OverlayPalette::kShade;
 constexpr Color kPanelColor = OverlayPalette::kCard;
 using OverlayPalette::kCream;
 constexpr Color kQuiet{0.78f, 0.8f, 0.76f, 1};
+
+// A link has no spaces to wrap at, and shrunk onto one line it is too small to read: it breaks
+// after its host and before its query instead.
+std::string linkLines(std::string text) {
+    if (text.find(' ') != std::string::npos) return text;
+    if (const auto query = text.find('?'); query != std::string::npos && query > 0) text.insert(query, "\n");
+    const auto scheme = text.find("://");
+    if (const auto path = text.find('/', scheme == std::string::npos ? 0 : scheme + 3); path != std::string::npos && path > 0) {
+        text.insert(path, "\n");
+    }
+    return text;
+}
 
 } // namespace
 
@@ -30,9 +42,9 @@ void ShareChooser::poll(const std::vector<StartedIntent>& started) {
 
 std::vector<OverlayButton> ShareChooser::buttons() {
     const float x = kPanel.x + 150, width = kPanel.width - 300;
-    return {{.rect = {x, kPanel.y + 280, width, 90}, .label = "Copy link", .icon = "share"},
-            {.rect = {x, kPanel.y + 390, width, 90}, .label = "Open in browser", .icon = "arrow-right"},
-            {.rect = {x, kPanel.y + 500, width, 90}, .label = "Cancel", .icon = "close", .color = {0.55f, 0.6f, 0.56f, 1}}};
+    return {{.rect = {x, kPanel.y + 320, width, 90}, .label = "Copy link", .icon = "share"},
+            {.rect = {x, kPanel.y + 430, width, 90}, .label = "Open in browser", .icon = "arrow-right"},
+            {.rect = {x, kPanel.y + 540, width, 90}, .label = "Cancel", .icon = "close", .color = {0.55f, 0.6f, 0.56f, 1}}};
 }
 
 void ShareChooser::click(Vec2 point) {
@@ -43,6 +55,12 @@ void ShareChooser::click(Vec2 point) {
             return;
         }
     }
+}
+
+bool ShareChooser::back() {
+    if (waiting_.empty()) return false;
+    choose(Choice::Cancel);
+    return true;
 }
 
 void ShareChooser::choose(Choice choice) {
@@ -58,14 +76,14 @@ void ShareChooser::choose(Choice choice) {
     }
 }
 
-void ShareChooser::paint(UiCanvas& canvas, Typeface& face) const {
+void ShareChooser::paint(UiCanvas& canvas, Typeface& face, const HeldButtons& held) const {
     if (waiting_.empty()) return;
     const Share& share = waiting_.front();
     canvas.rect({0, 0, kCanvasSize.x, kCanvasSize.y}, kDim);
     canvas.polygon(imageOutline(Image::Shape::Rounded, kPanel, 1), kPanelColor);
-    paintLabel(canvas, face, share.title, 72, {kPanel.x + 40, kPanel.y + 40, kPanel.width - 80, 100}, kCream);
-    paintLabel(canvas, face, share.text, 28, {kPanel.x + 40, kPanel.y + 150, kPanel.width - 80, 100}, kQuiet);
-    for (const OverlayButton& button : buttons()) paintButton(canvas, face, button);
+    paintLabel(canvas, face, share.title, 72, {kPanel.x + 40, kPanel.y + 30, kPanel.width - 80, 100}, kCream);
+    paintLabel(canvas, face, linkLines(share.text), 40, {kPanel.x + 40, kPanel.y + 150, kPanel.width - 80, 140}, kQuiet);
+    for (const OverlayButton& button : buttons()) paintButton(canvas, face, button, held);
 }
 
 } // namespace qb

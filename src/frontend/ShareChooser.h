@@ -28,8 +28,11 @@ public:
     void poll(const std::vector<StartedIntent>& started);
 
     bool up() const override { return !waiting_.empty(); }
+    std::optional<CanvasRect> buttonAt(Vec2 point) const override { return buttonUnder(buttons(), point); }
     void click(Vec2 point) override;
-    void paint(UiCanvas& canvas, Typeface& face) const override;
+    // Escape or Back cancels.
+    bool back() override;
+    void paint(UiCanvas& canvas, Typeface& face, const HeldButtons& held) const override;
 
     void choose(Choice choice);
     // The buttons, in the order of Choice.

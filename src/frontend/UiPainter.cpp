@@ -76,7 +76,6 @@ constexpr Color kPickedRing = OverlayPalette::kGold;
 constexpr Color kLabelBacking = OverlayPalette::kShade;
 constexpr Color kLabelText = OverlayPalette::kCream;
 
-Color darker(const Color& c) { return {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a}; }
 
 // On a coloured shape an icon takes the text's colour, or whatever stands out; a coin is gold
 // wherever it is.
@@ -166,6 +165,10 @@ std::vector<Vec2> imageOutline(Image::Shape shape, const CanvasRect& rect, float
     return clipRight(outline, rect.x + rect.width * fill);
 }
 
+CanvasRect heldRect(const CanvasRect& r) { return {r.x + r.width * 0.02f, r.y + r.height * 0.04f, r.width * 0.96f, r.height * 0.96f}; }
+
+Color darker(const Color& c) { return {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a}; }
+
 void UiPainter::reportUnknownIcon(const std::string& name, const std::string& object) {
     if (reported_.insert(name).second) Log::error("Image on '{0}': no icon named '{1}'", object, name);
 }
@@ -176,10 +179,7 @@ void UiPainter::paint(const World& world, const std::vector<UiElement>& drawOrde
         const ObjectRecord& record = world.get(e.id);
         const bool pressed = marked(marks.pressed, e.id);
         const bool shaped = e.image && e.image->shape != Image::Shape::Icon;
-        // A pressed button sinks a little and darkens.
-        const CanvasRect rect = pressed ? CanvasRect{e.rect.x + e.rect.width * 0.02f, e.rect.y + e.rect.height * 0.04f,
-                                                     e.rect.width * 0.96f, e.rect.height * 0.96f}
-                                        : e.rect;
+        const CanvasRect rect = pressed ? heldRect(e.rect) : e.rect;
         if (marked(marks.picked, e.id)) canvas.ring(e.rect, kRingWidth, kPickedRing);
         if (e.ring) {
             canvas.ring(e.rect, kRingWidth, {e.image->color.r, e.image->color.g, e.image->color.b, 1});

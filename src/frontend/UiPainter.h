@@ -49,6 +49,10 @@ private:
 // left.
 std::vector<Vec2> imageOutline(Image::Shape shape, const CanvasRect& rect, float fill);
 
+// A button held down sinks a little and darkens, the game's and the window's own alike.
+CanvasRect heldRect(const CanvasRect& rect);
+Color darker(const Color& color);
+
 // What the window knows of the player's hand: the buttons held down now, and the options picked
 // on the panels still open.
 struct UiMarks {

@@ -6,6 +6,7 @@
 #include "app/LevelOpening.h"
 #include "frontend/FramePacing.h"
 #include "frontend/FrameUpdates.h"
+#include "frontend/GlProgram.h"
 
 #include "sdk/ads/AdsStandIn.h"
 #include "sdk/vehicle/VehiclePackage.h"
@@ -57,7 +58,7 @@ WebGame::WebGame(const ClassRegistry& classes, EngineOptions engine, Options opt
       urls_(openTab), ads_(engine_.part<AdsStandIn>()), chooser_(urls_, copyText), shares_(chooser_) {
     engine_.part<VehiclePackage>();   // and the physics world it drives on
     engine_.part<AdsStandIn>().setCloser(AdsStandIn::Closer::Player);
-    input_.pointer().onButtonDown([this](ObjectId) { sounds_.buttonPressed(); });
+    input_.onButtonDown([this] { sounds_.buttonPressed(); });
     input_.addOverlay(ads_);
     input_.addOverlay(chooser_);
 }
@@ -138,10 +139,14 @@ bool WebGame::run(double step) {
         return false;
     }
     picture_.draw(engine_, pixelWidth_, pixelHeight_, input_);
+    // The browser draws the picture in another process, after the frame has handed it over;
+    // waiting for it puts that drawing in the frame's figure too.
+    if (options_.finishDrawing) glFinish();
     cost.drawing = watch.lap();
     lastCost_ = {scene, cost, pageSeconds()};
     work_.push_back(cost.work());
-    // What the frame changed in the player's folder goes to the durable store now.
+    // The preference store's writes went to the durable store as they were made; what else the
+    // frame changed in the player's folder goes now.
     qb_web_sync_player_folder();
     if (!firstFrameShown_) finishFirstFrame();
     return true;
@@ -155,7 +160,7 @@ void WebGame::finishFirstFrame() {
 }
 
 const std::string& WebGame::state() {
-    answer_ = webState(engine_, cssWidth_, cssHeight_).dump();
+    answer_ = webState(engine_, input_, chooser_, cssWidth_, cssHeight_).dump();
     return answer_;
 }
 

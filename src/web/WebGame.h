@@ -30,6 +30,7 @@ public:
     struct Options {
         std::optional<int> playLevel;   // open this level at once, skipping the menu
         bool paced = false;             // frames run only as the test hook asks
+        bool finishDrawing = false;     // each frame waits for its picture to be drawn (figures)
     };
 
     WebGame(const ClassRegistry& classes, EngineOptions engine, Options options);

@@ -1,5 +1,7 @@
 #include "web/WebInput.h"
 
+#include "web/Browser.h"
+
 #include "frontend/DriveInput.h"
 
 #include "platform/VehicleInput.h"
@@ -35,11 +37,8 @@ CanvasInput::Key canvasKey(std::string_view key) {
 
 // The sideways tilt of a phone held as the screen is turned: the device's own axes turn with it.
 float tiltOf(const EmscriptenDeviceOrientationEvent& event) {
-    EmscriptenOrientationChangeEvent screen{};
-    int turned = 0;
-    if (emscripten_get_orientation_status(&screen) == EMSCRIPTEN_RESULT_SUCCESS) turned = screen.orientationAngle;
     double degrees = event.gamma;
-    switch ((turned % 360 + 360) % 360) {
+    switch ((qb_web_screen_angle() % 360 + 360) % 360) {
     case 90: degrees = event.beta; break;
     case 180: degrees = -event.gamma; break;
     case 270: degrees = -event.beta; break;
@@ -96,12 +95,15 @@ EM_BOOL WebInput::onTouch(int type, const EmscriptenTouchEvent* event, void* sel
 
 EM_BOOL WebInput::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     auto& web = *static_cast<WebInput*>(self);
-    // On the canvas's own corner: the button may come up anywhere on the page.
-    const auto x = static_cast<float>(event->canvasX), y = static_cast<float>(event->canvasY);
-    const bool left = event->button == 0;
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && left) web.input_.press(CanvasInput::kMouse, x, y);
+    // From the canvas's own corner, wherever on the page the button comes up. The event's own
+    // canvasX/Y are left unfilled by this toolchain's event library.
+    float left = 0, top = 0;
+    qb_web_canvas_corner(&left, &top);
+    const auto x = static_cast<float>(event->clientX) - left, y = static_cast<float>(event->clientY) - top;
+    const bool leftButton = event->button == 0;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && leftButton) web.input_.press(CanvasInput::kMouse, x, y);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && (event->buttons & 1)) web.input_.drag(CanvasInput::kMouse, x, y);
-    if (type == EMSCRIPTEN_EVENT_MOUSEUP && left) web.input_.lift(CanvasInput::kMouse, x, y);
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP && leftButton) web.input_.lift(CanvasInput::kMouse, x, y);
     return type != EMSCRIPTEN_EVENT_MOUSEMOVE;
 }
 
@@ -146,7 +148,10 @@ void WebInput::followFocus() {
 }
 
 EM_BOOL WebInput::onOrientation(int, const EmscriptenDeviceOrientationEvent* event, void* self) {
-    static_cast<WebInput*>(self)->tilt_ = tiltOf(*event);
+    auto& web = *static_cast<WebInput*>(self);
+    // A browser with no sensor may still send one event, its angles null (read here as 0).
+    if (event->alpha != 0 || event->beta != 0 || event->gamma != 0) web.input_.tiltSensed();
+    web.tilt_ = tiltOf(*event);
     return EM_FALSE;
 }
 

@@ -1,6 +1,7 @@
 // The game in a browser page: starts once the player folder has been read from the browser's
 // store (pre.js), then runs a frame per display frame.
 #include "web/Browser.h"
+#include "web/PageTimer.h"
 #include "web/WebGame.h"
 
 #include "app/LaunchOptions.h"
@@ -11,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -38,10 +41,12 @@ EMSCRIPTEN_KEEPALIVE void qb_web_mix(void* mixer, float* out, int frames) { stat
 
 namespace {
 
-// The page's address: `?play=N` opens level N at once, `?paced` hands the frames to the test hook.
+// The page's address: `?play=N` opens level N at once, `?paced` hands the frames to the test hook,
+// `?finish` waits for each frame's picture to be drawn before its work is timed.
 qb::WebGame::Options pageOptions() {
     qb::WebGame::Options options;
     options.paced = qb_web_query_has("paced");
+    options.finishDrawing = qb_web_query_has("finish");
     if (char* play = qb_web_query_text("play")) {
         options.playLevel = qb::wholeNumber(play, 1, qb::kLevels);
         if (!options.playLevel) std::fprintf(stderr, "quellbrook: ?play= needs a level from 1 to %d; the menu opens\n", qb::kLevels);
@@ -50,13 +55,20 @@ qb::WebGame::Options pageOptions() {
     return options;
 }
 
+// The store writes in the page's one thread, as each change is made, and each write starts
+// the player folder's write-back to the browser's durable store at once.
+qb::PreferenceStoreOptions pagePrefs() {
+    return {.callerThread = std::make_shared<qb::PageTimer>(),
+            .fileWritten = [](const std::filesystem::path& file) { qb_web_player_file_written(file.c_str()); }};
+}
+
 } // namespace
 
 int main() {
     // The page lives as long as the game; neither is ever torn down.
     auto* classes = new qb::ClassRegistry;
     registerGameClasses(*classes);
-    auto* game = new qb::WebGame(*classes, {.dataDir = QB_WEB_DATA, .userDir = "/player"}, pageOptions());
+    auto* game = new qb::WebGame(*classes, {.dataDir = QB_WEB_DATA, .userDir = "/player", .prefs = pagePrefs()}, pageOptions());
     if (auto error = game->start(); !error.empty()) {
         std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
         return 1;

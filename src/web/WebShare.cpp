@@ -15,9 +15,11 @@ void WebShare::poll(const std::vector<StartedIntent>& started) {
         const StartedIntent& intent = started[seen_];
         if (!intent.chooserTitle) continue;
         if (qb_web_can_share()) {
+            // The chooser's own title ("Share Via") heads a sheet; what is shared is the subject.
+            const std::string title = findExtra(intent.extras, kExtraSubject).value_or(*intent.chooserTitle);
             const std::string text = findExtra(intent.extras, kExtraText).value_or("");
             Log::info("Share: through the browser: {0}", text);
-            qb_web_share(intent.chooserTitle->c_str(), text.c_str());
+            qb_web_share(title.c_str(), text.c_str());
         } else {
             forChooser_.push_back(intent);
         }

@@ -5,6 +5,10 @@ mergeInto(LibraryManager.library, {
     if (Module.qbPlayerStore) Module.qbPlayerStore.sync();
   },
 
+  qb_web_player_file_written: function (file) {
+    if (Module.qbPlayerStore) Module.qbPlayerStore.written(UTF8ToString(file));
+  },
+
   // A new tab, cut off from this page. With noopener the browser hands back no window, so a
   // blocked tab cannot be told from an opened one.
   qb_web_open_tab: function (url) {
@@ -26,6 +30,19 @@ mergeInto(LibraryManager.library, {
     if (!navigator.clipboard || !navigator.clipboard.writeText) return false;
     navigator.clipboard.writeText(UTF8ToString(text)).catch(function (why) { console.error('Copy failed: ' + why); });
     return true;
+  },
+
+  qb_web_canvas_corner: function (x, y) {
+    var corner = Module.canvas.getBoundingClientRect();
+    HEAPF32[x >> 2] = corner.left;
+    HEAPF32[y >> 2] = corner.top;
+  },
+
+  // The screen's angle from the page's own answer: emscripten's orientation status reads the
+  // orientation as a name, which browsers now give as an object, and reports no angle at all.
+  qb_web_screen_angle: function () {
+    if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
+    return typeof window.orientation === 'number' ? window.orientation : 0;
   },
 
   // Web Audio pulls the mixer's samples on the page's thread; it starts on the first touch, key
@@ -71,8 +88,8 @@ mergeInto(LibraryManager.library, {
   // The page's hook for tests (docs/web.md): what a player would see now.
   qb_web_started: function (game) {
     var hook = window.quellbrook = window.quellbrook || {};
-    if (Module.qbPlayerStore) Module.qbPlayerStore.busy = function () { return _qb_web_store_settled(game) === 0; };
-    // Changes not yet durable: the store's own writes, and the folder's write-back.
+    // Changes not yet durable: the store's own (one that failed, or a file it cannot write yet),
+    // and the folder's write-back, which each write the store commits starts.
     var unsaved = function () {
       var store = Module.qbPlayerStore;
       var folder = !store || store.dirty || store.syncing ? 1 : 0;

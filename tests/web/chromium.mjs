@@ -79,11 +79,48 @@ class Fingers {
   }
 }
 
+// The mouse's left button, as a desktop player clicks: moved there, pressed, released.
+class Mouse {
+  constructor(tab) { this.tab = tab; }
+  async click(x, y) {
+    await this.tab.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+    await this.tab.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+    await this.tab.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+  }
+}
+
+// The keys the game reads, by their `code`, with the key names and codes a keyboard reports.
+const kKeys = {
+  ArrowUp: ['ArrowUp', 38], ArrowDown: ['ArrowDown', 40], ArrowLeft: ['ArrowLeft', 37], ArrowRight: ['ArrowRight', 39],
+  KeyW: ['w', 87], KeyA: ['a', 65], KeyS: ['s', 83], KeyD: ['d', 68],
+  Escape: ['Escape', 27], Enter: ['Enter', 13], F1: ['F1', 112],
+};
+
+class Keyboard {
+  constructor(tab) { this.tab = tab; }
+  event(type, code) {
+    const [key, keyCode] = kKeys[code];
+    return this.tab.send('Input.dispatchKeyEvent', { type, code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode });
+  }
+  down(code) { return this.event('rawKeyDown', code); }
+  up(code) { return this.event('keyUp', code); }
+  async press(code) {
+    await this.down(code);
+    await this.up(code);
+  }
+}
+
+// The screen's orientation type for each angle it is turned by.
+const kOrientations = { 0: 'portraitPrimary', 90: 'landscapePrimary', 180: 'portraitSecondary', 270: 'landscapeSecondary' };
+
 class Tab {
-  constructor(connection, sessionId) {
+  constructor(connection, sessionId, targetId) {
     this.connection = connection;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.fingers = new Fingers(this);
+    this.mouse = new Mouse(this);
+    this.keyboard = new Keyboard(this);
     this.errors = [];
     this.console = [];
     this.events = new Map();
@@ -111,12 +148,12 @@ class Tab {
   }
 
   // A screen of this size held as given: a phone's, touch only, or a desktop's with a mouse.
-  async screen(width, height, { scale = 1, mobile = true } = {}) {
-    const landscape = width > height;
+  // `angle` is how far it is turned from its natural way up (landscape: 90 unless told).
+  async screen(width, height, { scale = 1, mobile = true, angle = width > height ? 90 : 0 } = {}) {
     await this.send('Emulation.setDeviceMetricsOverride', {
       width, height, deviceScaleFactor: scale, mobile,
       screenWidth: width, screenHeight: height,
-      screenOrientation: { type: landscape ? 'landscapePrimary' : 'portraitPrimary', angle: landscape ? 90 : 0 },
+      screenOrientation: { type: kOrientations[angle], angle },
     });
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: mobile, maxTouchPoints: 5 });
   }
@@ -167,6 +204,20 @@ class Tab {
     })`);
   }
 
+  // Closes the tab at once: no unload is waited for.
+  async close() {
+    await this.connection.send('Target.closeTarget', { targetId: this.targetId });
+  }
+
+  // Crashes the tab's renderer, the harshest end short of killing the browser: no page script
+  // runs after it, not even an unload handler. Resolves once the browser has seen it go.
+  async crash() {
+    const crashed = new Promise((resolve) => this.events.set('Inspector.targetCrashed', resolve));
+    this.send('Page.crash').catch(() => {});   // never answered: the renderer is gone
+    await crashed;
+    await this.close();
+  }
+
   // A picture of the page as shown, saved to `file` when given; its PNG bytes.
   async picture(file) {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
@@ -180,7 +231,7 @@ function describe(details) {
   return details.exception?.description ?? details.text ?? JSON.stringify(details);
 }
 
-// Starts the browser and opens one tab on about:blank.
+// Starts the browser, on a profile of its own, and opens one tab on about:blank.
 export async function launch({ executable = process.env.QB_CHROMIUM || 'chromium', width = 1280, height = 720 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'qb-chromium-'));
   const child = spawn(executable, [
@@ -201,15 +252,23 @@ export async function launch({ executable = process.env.QB_CHROMIUM || 'chromium
   }));
   child.stdio[3].on('error', () => {});
 
+  const attach = async (targetId) => {
+    const { sessionId } = await connection.send('Target.attachToTarget', { targetId, flatten: true });
+    const tab = new Tab(connection, sessionId, targetId);
+    await Promise.all([tab.send('Page.enable'), tab.send('Runtime.enable'), tab.send('Inspector.enable')]);
+    await tab.screen(width, height, { mobile: false });
+    return tab;
+  };
   const { targetInfos } = await connection.send('Target.getTargets');
-  const page = targetInfos.find((target) => target.type === 'page');
-  const { sessionId } = await connection.send('Target.attachToTarget', { targetId: page.targetId, flatten: true });
-  const tab = new Tab(connection, sessionId);
-  await Promise.all([tab.send('Page.enable'), tab.send('Runtime.enable')]);
-  await tab.screen(width, height, { mobile: false });
+  const tab = await attach(targetInfos.find((target) => target.type === 'page').targetId);
 
   return {
     tab,
+    // Another tab on about:blank, in the same profile.
+    async openTab() {
+      const { targetId } = await connection.send('Target.createTarget', { url: 'about:blank' });
+      return attach(targetId);
+    },
     log: () => log,
     async close() {
       if (!connection.closed) await connection.send('Browser.close').catch(() => {});

@@ -8,11 +8,12 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { after, before, describe } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launch } from './chromium.mjs';
-import { decode, shareOf } from './picture.mjs';
+import { Game, Hand, kMostFrames, stepsInTurn } from './game.mjs';
+import { shareOf } from './picture.mjs';
 import { racingLine } from './racing-line.mjs';
 import { serve } from './serve.mjs';
 
@@ -24,7 +25,6 @@ mkdirSync(pictures, { recursive: true });
 
 const kScreen = [844, 390];       // a phone held sideways, in CSS pixels
 const kButtonGreen = 0x3aa845;    // the complete panel's Next button
-const kMostFrames = 60 * 120;     // far more than any wait takes: only a fault runs into it
 const kTickFrames = 3;            // a player's look at the screen, every twentieth of a second
 const kReached = 3;               // metres from a point of the line that count as there
 const kSteerFrom = 4, kSteerTo = 1;      // degrees off the line a steering finger goes down, and up
@@ -35,78 +35,6 @@ const settings = JSON.parse(readFileSync(join(root, 'data', 'settings.json'), 'u
 const kVideoFrames = Math.ceil(settings.ads.closeSeconds * 60) + 30;   // the video, played out
 
 const wrap = (degrees) => degrees - 360 * Math.round(degrees / 360);
-
-// The game as a player meets it through the page: what is on show, taps on what is offered.
-class Game {
-  constructor(tab) {
-    this.tab = tab;
-    this.now = null;
-  }
-  async start() {
-    await this.tab.when(`window.quellbrook && typeof quellbrook.frames === 'function'`, 'the test hook');
-    return this.frames(1);
-  }
-  async frames(count) {
-    this.now = await this.tab.evaluate(`quellbrook.frames(${count})`);
-    return this.now;
-  }
-  offered(name, state = this.now) { return state.buttons.find((button) => button.name === name); }
-  shows(panel, state = this.now) { return state.panels.includes(panel); }
-
-  // Runs `each` frames at a time until `done` holds of what is on show.
-  async until(done, what, { each = 1, most = kMostFrames } = {}) {
-    for (let ran = 0; !done(this.now); ran += each) {
-      if (ran >= most) assert.fail(`${what}: not in ${most} frames; at ${JSON.stringify(this.now)}`);
-      await this.frames(each);
-    }
-  }
-  // Waits for the button, closing on the way any full-screen test ad, as a player would.
-  async waitFor(name) {
-    await this.until((state) => this.offered(name, state) || (name !== 'AdClose' && this.offered('AdClose', state)), `the button ${name}`);
-    if (this.offered(name)) return;
-    await this.tap('AdClose');
-    return this.waitFor(name);
-  }
-  // A finger taps the middle of the button, and a frame shows what it did.
-  async tap(name) {
-    const button = this.offered(name);
-    assert.ok(button, `no button ${name} on show: ${JSON.stringify(this.now.buttons)}`);
-    await this.tab.fingers.tap(...button.at);
-    return this.frames(1);
-  }
-  async tapWhenOffered(name) {
-    await this.waitFor(name);
-    return this.tap(name);
-  }
-  async picture(name) {
-    return decode(await this.tab.picture(join(pictures, `${name}.png`)));
-  }
-}
-
-// Holds a finger on the on-screen driving control of a role (gas, brake, left, right), or
-// lifts it; nothing when it already is.
-class Hand {
-  constructor(game) {
-    this.game = game;
-    this.held = new Map();   // finger: role
-  }
-  async hold(finger, role) {
-    if (this.held.get(finger) === role) return;
-    if (this.held.has(finger)) await this.lift(finger);
-    if (!role) return;
-    const control = this.game.now.controls.find((shown) => shown.role === role);
-    assert.ok(control, `no ${role} control on show: ${JSON.stringify(this.game.now.controls)}`);
-    await this.game.tab.fingers.press(finger, ...control.at);
-    this.held.set(finger, role);
-  }
-  async lift(finger) {
-    if (!this.held.delete(finger)) return;
-    await this.game.tab.fingers.lift(finger);
-  }
-  async liftAll() {
-    for (const finger of [...this.held.keys()]) await this.lift(finger);
-  }
-}
 
 // Drives with the gas pedal and the steering buttons through each point of the line in turn,
 // from the first one ahead, until the finish holds the tractor; false if it never does.
@@ -144,25 +72,15 @@ before(async () => {
   server = await serve([site]);
   browser = await launch();
   await browser.tab.screen(...kScreen);
-  game = new Game(browser.tab);
+  game = new Game(browser.tab, { pictures });
 });
 after(async () => {
   await browser?.close();
   await server?.close();
 });
 
-// Each step plays on from where the one before left the game; after a failure the rest are
-// skipped, as they would only fail for it.
-let broken = false;
-const step = (name, play) => it(name, async (t) => {
-  if (broken) return t.skip('an earlier step failed');
-  try {
-    await play();
-  } catch (error) {
-    broken = true;
-    throw error;
-  }
-});
+// Each step plays on from where the one before left the game.
+const step = stepsInTurn();
 
 describe('a fresh install played by touch', () => {
   step('closes the app-open ad, takes the first-run reward and earns a rewarded video', async () => {

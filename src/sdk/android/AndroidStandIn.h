@@ -12,8 +12,9 @@
 
 namespace qb {
 
-// The key of the text an intent sends.
+// The keys of the text an intent sends, and of its subject line.
 inline constexpr std::string_view kExtraText = "android.intent.extra.TEXT";
+inline constexpr std::string_view kExtraSubject = "android.intent.extra.SUBJECT";
 
 inline std::optional<std::string> findExtra(const IntentExtras& extras, std::string_view key) {
     for (const auto& [known, value] : extras) {
