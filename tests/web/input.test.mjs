@@ -150,8 +150,14 @@ describe('the web build\'s inputs', () => {
     await hand.liftAll();
   });
 
-  step('tilt steers each way, fully at 30 degrees, turned with the screen', async () => {
-    await chooseControls(await open(''), 'Tilt', 2);
+  step('a cancelled touch clicks nothing; tilt, chosen by taps, steers each way, fully at 30 degrees, turned with the screen', async () => {
+    const menu = await open('');
+    await menu.waitFor('Settings');
+    await tab.fingers.press(kGas, ...menu.offered('Settings').at);
+    await tab.fingers.cancel();
+    await menu.frames(1);
+    assert.ok(!menu.shows('SettingPanel'), 'a cancelled touch clicks nothing');
+    await chooseControls(menu, 'Tilt', 2);
     const game = await openLevel();
     assert.deepEqual(game.now.controls.map((control) => control.role).sort(), ['brake', 'gas'], 'the pedals alone');
     const past = (degrees) => {
