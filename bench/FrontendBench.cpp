@@ -8,6 +8,7 @@
 #include "frontend/ParticleEffects.h"
 #include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
+#include "frontend/SceneLooks.h"
 #include "frontend/ShadowCasters.h"
 #include "frontend/SoundPlayer.h"
 
@@ -61,9 +62,10 @@ struct FieldScene {
 
 void BM_CollectFieldScene(benchmark::State& state) {
     FieldScene scene(static_cast<int>(state.range(0)));
+    qb::SceneLooks looks(scene.engine->world());
     qb::SceneFrame frame;
     for (auto _ : state) {
-        qb::collectScene(scene.engine->world(), {}, 0, frame);
+        looks.collect({}, 0, frame);
         benchmark::DoNotOptimize(frame.drawn());
     }
     state.counters["drawn"] = static_cast<double>(frame.drawn());
@@ -73,18 +75,20 @@ BENCHMARK(BM_CollectFieldScene)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrose
 
 void BM_BakeFieldScene(benchmark::State& state) {
     FieldScene scene(static_cast<int>(state.range(0)));
+    qb::SceneLooks looks(scene.engine->world());
     qb::SceneFrame frame;
-    qb::collectScene(scene.engine->world(), {}, 0, frame);
+    looks.collect({}, 0, frame);
     const qb::ShapeMeshes meshes = qb::allShapeMeshes();
     qb::BakedScene baked;
     for (auto _ : state) {
         baked.vertices.clear();
         baked.triangles.clear();
+        baked.stillTriangles.clear();
         qb::bakeScene(frame, meshes, baked);
         benchmark::DoNotOptimize(baked.vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(baked.vertices.size());
-    state.counters["triangles"] = static_cast<double>(baked.triangles.size() / 3);
+    state.counters["triangles"] = static_cast<double>((baked.triangles.size() + baked.stillTriangles.size()) / 3);
 }
 BENCHMARK(BM_BakeFieldScene)->Arg(20000)->Unit(benchmark::kMicrosecond);
 

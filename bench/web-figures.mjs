@@ -47,13 +47,14 @@ async function firstFrames(url) {
 
 const load = () => loadavg().map((value) => value.toFixed(1)).join(' ');
 
-// The level in play in the page's own loop: started, and driven with the gas held, steering
-// one way and the other in turn, as a player working the field would. `how` names the run.
-async function levelWork(url, how) {
-  const browser = await launch({ width: 1280, height: 720 });
+// The level in play in the page's own loop on a page of `width` x `height`: started, and driven
+// with the gas held, steering one way and the other in turn, as a player working the field
+// would. `how` names the run.
+async function levelWork(url, how, [width, height] = [1280, 720]) {
+  const browser = await launch({ width, height });
   try {
     const { tab } = browser;
-    await tab.screen(1280, 720);
+    await tab.screen(width, height);
     await tab.open(url);
     const offered = (name) => `quellbrook.state().buttons.find((button) => button.name === ${JSON.stringify(name)})?.at`;
     await tab.fingers.tap(...(await tab.when(offered('Start'), 'the level\'s Start')));
@@ -72,7 +73,7 @@ async function levelWork(url, how) {
     const work = await tab.evaluate('quellbrook.frameWork()');
     const state = await tab.evaluate('quellbrook.state()');
     console.log(`level ${level}, ${how} (load ${load()}): ${work.frames} frames in ${seconds.toFixed(1)} s ` +
-                `(${(work.frames / seconds).toFixed(1)} per second) at 1280x720, work per frame ${work.meanMs.toFixed(2)} ms mean, ` +
+                `(${(work.frames / seconds).toFixed(1)} per second) at ${width}x${height}, work per frame ${work.meanMs.toFixed(2)} ms mean, ` +
                 `${work.p95Ms.toFixed(2)} ms 95th percentile; the tractor at ${state.steered?.position.map((v) => v.toFixed(0)).join(', ')}`);
     for (const line of await tab.evaluate('quellbrook.figures()')) console.log(`level ${level}, ${how}: ${line}`);
   } finally {
@@ -86,10 +87,12 @@ console.log(`machine: ${cpus().length} cores, load ${load()}`);
 try {
   download();
   await firstFrames(server.url);
-  // The page's own work (engine, sounds, effects, handing the picture over), then the same with
-  // each frame waiting for the browser's renderer to finish drawing it.
+  // The page's own work (engine, sounds, effects, handing the picture over); the same with each
+  // frame waiting for the browser's renderer to finish drawing it (the frame's whole work); and
+  // that on a tiny page, where what is left is the work that does not grow with the pixels.
   await levelWork(`${server.url}index.html?play=${level}`, 'the page\'s work');
-  await levelWork(`${server.url}index.html?play=${level}&finish`, 'with the drawing finished');
+  await levelWork(`${server.url}index.html?play=${level}&finish`, 'the picture drawn');
+  await levelWork(`${server.url}index.html?play=${level}&finish`, 'the picture drawn', [320, 180]);
 } finally {
   await server.close();
 }

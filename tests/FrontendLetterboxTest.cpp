@@ -18,6 +18,8 @@ TEST(LetterboxFit, TheLargestCentred16By9BoxLeavesBarsOnTheSpareSides) {
         {1280, 720, {0, 0, 1280, 720}},
         {1280, 1024, {0, 152, 1280, 720}},   // taller: bars above and below
         {2560, 1080, {320, 0, 1920, 1080}},  // wider: bars left and right
+        {844, 390, {75, 0, 693, 390}},       // a phone held sideways (19.5:9), as the web page has it
+        {1024, 768, {0, 96, 1024, 576}},     // a 4:3 tablet: the canvas, and so its layout, is the same
         {801, 451, {0, 0, 801, 451}},        // rounding keeps the box inside
         {1, 1000, {0, 499, 1, 1}},
         {0, 720, {0, 0, 0, 0}},              // a minimised window

@@ -4,10 +4,12 @@
 #include "support/MenuFixture.h"
 
 #include "frontend/SceneFrame.h"
+#include "frontend/SceneLooks.h"
 
 #include "platform/Look.h"
 #include "platform/SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,17 +22,26 @@ namespace {
 
 class SceneFrameCollect : public EngineFixture {
 protected:
-    void SetUp() override { startEngine(); }
+    void SetUp() override {
+        startEngine();
+        looks = std::make_unique<qb::SceneLooks>(engine->world());
+    }
+    void TearDown() override {
+        looks.reset();
+        EngineFixture::TearDown();
+    }
 
-    qb::SceneFrame collect() {
+    qb::SceneFrame collect(const qb::ViewSettings& settings = {}, double clock = 0) {
         qb::SceneFrame frame;
-        qb::collectScene(engine->world(), {}, 0, frame);
+        looks->collect(settings, clock, frame);
         return frame;
     }
     ObjectId find(std::string_view path) { return objectAt(engine->world(), path).id(); }
     const std::vector<qb::ShapeInstance>& boxes(const qb::SceneFrame& frame) {
         return frame.shapes[static_cast<std::size_t>(Shape::Kind::Box)];
     }
+
+    std::unique_ptr<qb::SceneLooks> looks;
 };
 
 void expectNear(const Vec3& actual, const Vec3& expected) {
@@ -101,7 +112,9 @@ TEST_F(SceneFrameCollect, ShapesOutsideTheViewAreCulledAndBigOnesReachingIntoItK
     EXPECT_EQ(frame.culled, 3u);
     std::vector<float> kept;
     for (const auto& box : boxes(frame)) kept.push_back(box.model.transformPoint({}).z);
-    EXPECT_EQ(kept, (std::vector<float>{20, -30, 0}));
+    // In any order: the renderer puts them nearest first.
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<float>{-30, 0, 20}));
 }
 
 TEST_F(SceneFrameCollect, ShapesTooSmallToSeeAreCulledAndTheSameShapesNearByKept) {
@@ -117,7 +130,7 @@ TEST_F(SceneFrameCollect, ShapesTooSmallToSeeAreCulledAndTheSameShapesNearByKept
     EXPECT_FLOAT_EQ(boxes(frame)[0].model.at(0, 0), 0.05f) << "the near pebble stays";
     qb::ViewSettings big;
     big.pixelsHigh = 4320;
-    qb::collectScene(engine->world(), big, 0, frame);
+    frame = collect(big);
     EXPECT_EQ(frame.culled, 0u) << "on a screen that tall the far pebble shows";
 }
 
@@ -159,11 +172,7 @@ TEST_F(SceneFrameCollect, ALookThatSpinsTurnsAboutItsObjectsUpAxisWithTheClockAn
     auto roots = loadJson(Json::parse(R"({"objects": [
       {"name": "Stand", "position": [4, 0.3, 0], "euler": [0, 35, 0], "components": {"look": {"spin": 15, "shapes": [
         {"size": [2, 1, 4], "offset": [0, 0.5, 1]}]}}}]})"));
-    auto boxAt = [&](double clock) {
-        qb::SceneFrame frame;
-        qb::collectScene(engine->world(), {}, clock, frame);
-        return boxes(frame).at(0).model;
-    };
+    auto boxAt = [&](double clock) { return boxes(collect({}, clock)).at(0).model; };
     const Vec3 poseBefore = engine->world().worldPosition(roots[0]);
     // Six seconds at 15 degrees a second: a quarter turn more than it stands at.
     const qb::Mat4 still = boxAt(0), turned = boxAt(6);
@@ -187,9 +196,10 @@ TEST_F(SceneFrameCollect, ACameraWithAnImpossibleFieldOfViewStillGivesAFiniteVie
 class SceneFrameOfTheGame : public MenuFixture {
 protected:
     std::size_t shapesTurnedBy(double seconds) {
+        qb::SceneLooks looks(engine->world());
         qb::SceneFrame now, later;
-        qb::collectScene(engine->world(), {}, 0, now);
-        qb::collectScene(engine->world(), {}, seconds, later);
+        looks.collect({}, 0, now);
+        looks.collect({}, seconds, later);
         std::size_t turned = 0;
         for (std::size_t kind = 0; kind < qb::kShapeKindCount; ++kind) {
             EXPECT_EQ(now.shapes[kind].size(), later.shapes[kind].size());

@@ -8,6 +8,7 @@
 #include "engine/PreferenceStore.h"
 #include "frontend/Frontend.h"
 #include "frontend/SceneFrame.h"
+#include "frontend/SceneLooks.h"
 #include "game/GameClasses.h"
 #include "game/level/GameManager.h"
 #include "sdk/vehicle/VehiclePackage.h"
@@ -72,8 +73,9 @@ FirstFrame drawFirstFrame(int level, const std::filesystem::path& folder) {
     out.picture = folder / ("level-" + std::to_string(level) + ".png");
     qb::FrontendOptions window{.frames = kFirstFrames, .screenshot = out.picture, .loadFirstScene = false};
     EXPECT_EQ(qb::runFrontend(engine, window), 0);
+    qb::SceneLooks looks(engine.world());
     qb::SceneFrame frame;
-    qb::collectScene(engine.world(), qb::ViewSettings{}, 0, frame);
+    looks.collect(qb::ViewSettings{}, 0, frame);
     out.camera = frame.camera;
     if (const qb::ObjectId steered = vehicles.steered(); steered.assigned()) out.playerBox = boxCorners(qb::SceneObject(steered));
     return out;

@@ -25,6 +25,15 @@ void World::tell(Call call) {
 void World::addListener(WorldListener* listener) { listeners_.push_back(listener); }
 void World::removeListener(WorldListener* listener) { std::erase(listeners_, listener); }
 
+void World::addListenerTakingIn(WorldListener* listener) {
+    addListener(listener);
+    for (ObjectId root : roots_) {
+        walk(root, [&](ObjectId id) {
+            for (const auto& component : get(id).components) listener->attached(id, *component);
+        });
+    }
+}
+
 ObjectId World::create(std::string name, ObjectId parent) {
     ObjectRecord* up = parent.assigned() ? &get(parent) : nullptr;
     std::uint32_t slot;

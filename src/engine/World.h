@@ -68,6 +68,9 @@ public:
 
     // Listeners are told in the order added; one must be removed before it dies.
     void addListener(WorldListener* listener);
+    // The same for a listener that starts late: it is first told of every component already
+    // attached, as though each were attached now.
+    void addListenerTakingIn(WorldListener* listener);
     void removeListener(WorldListener* listener);
 
     Component& attach(ObjectId id, std::unique_ptr<Component> component);

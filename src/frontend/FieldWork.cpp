@@ -24,12 +24,7 @@ bool hasTrigger(const ObjectRecord& record) {
 } // namespace
 
 FieldWork::FieldWork(World& world) : world_(world) {
-    world_.addListener(this);
-    for (ObjectId root : world_.roots()) {
-        world_.walk(root, [&](ObjectId id) {
-            for (const auto& component : world_.get(id).components) attached(id, *component);
-        });
-    }
+    world_.addListenerTakingIn(this);
 }
 
 FieldWork::~FieldWork() { world_.removeListener(this); }

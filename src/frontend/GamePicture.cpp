@@ -54,7 +54,7 @@ void GamePicture::draw(Engine& engine, int width, int height, CanvasInput& input
     glEnable(GL_SCISSOR_TEST);
     view_.pixelsHigh = static_cast<float>(box.height);
     const bool live = collectPicture(engine);
-    scene_.draw(frame_, view_);
+    scene_.draw(frame_, view_, live);
     canvas_.clear();
     if (font_) {
         font_->setScale(static_cast<float>(box.height) / kCanvasSize.y);
@@ -80,7 +80,7 @@ void GamePicture::draw(Engine& engine, int width, int height, CanvasInput& input
 // Without an active camera (paused, failed) the view keeps its last picture, dimmed, rather
 // than going black.
 bool GamePicture::collectPicture(Engine& engine) {
-    collectScene(engine.world(), view_, engine.realNow(), next_);
+    looks_.collect(view_, engine.realNow(), next_);
     if (!next_.camera && frame_.camera) return false;
     std::swap(next_, frame_);
     if (frame_.camera) {

@@ -6,6 +6,7 @@
 #include "frontend/FontAtlas.h"
 #include "frontend/ParticleEffects.h"
 #include "frontend/SceneFrame.h"
+#include "frontend/SceneLooks.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/ShadowCasters.h"
 #include "frontend/UiPainter.h"
@@ -21,8 +22,8 @@ class World;
 
 class GamePicture {
 public:
-    // Learns the shadow casters of `world` from now on.
-    explicit GamePicture(World& world) : shadows_(world) {}
+    // Learns the looks, cameras and shadow casters of `world` from now on.
+    explicit GamePicture(World& world) : looks_(world), shadows_(world) {}
 
     // Needs the GL context; an empty string on success.
     std::string init();
@@ -38,6 +39,7 @@ private:
     bool collectPicture(Engine& engine);
 
     SceneRenderer scene_;
+    SceneLooks looks_;
     UiRenderer ui_;
     ViewSettings view_;
     SceneFrame frame_;   // the picture on show

@@ -30,17 +30,25 @@ ShapeMeshes allShapeMeshes() {
 namespace {
 
 void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeInstance& shape, BakedScene& out) {
-    const ShapeMesh& mesh = levels[std::min(shape.detail, kDetailLevels - 1)];
-    auto first = static_cast<std::uint32_t>(out.vertices.size());
-    std::uint32_t color = packColor(shape.color);
-    for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), color});
+    const std::size_t detail = std::min(shape.detail, kDetailLevels - 1);
+    const ShapeMesh& mesh = levels[detail];
+    std::uint32_t first;
+    std::vector<std::uint32_t>* triangles = &out.triangles;
+    if (shape.still) {
+        first = (*shape.still)[detail];
+        triangles = &out.stillTriangles;
+    } else {
+        first = static_cast<std::uint32_t>(out.vertices.size());
+        std::uint32_t color = packColor(shape.color);
+        for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), color});
+    }
     // A mirroring scale turns the faces inside out; winding them back keeps them visible.
     const Mat4& m = shape.model;
     bool mirrored = dot(m.column(0), cross(m.column(1), m.column(2))) < 0;
     for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-        out.triangles.push_back(first + mesh.triangles[i]);
-        out.triangles.push_back(first + mesh.triangles[mirrored ? i + 2 : i + 1]);
-        out.triangles.push_back(first + mesh.triangles[mirrored ? i + 1 : i + 2]);
+        triangles->push_back(first + mesh.triangles[i]);
+        triangles->push_back(first + mesh.triangles[mirrored ? i + 2 : i + 1]);
+        triangles->push_back(first + mesh.triangles[mirrored ? i + 1 : i + 2]);
     }
 }
 

@@ -18,14 +18,16 @@ struct BakedVertex {
 
 struct BakedScene {
     std::vector<BakedVertex> vertices;
-    std::vector<std::uint32_t> triangles;   // three vertex indices each
+    std::vector<std::uint32_t> triangles;        // three vertex indices each
+    std::vector<std::uint32_t> stillTriangles;   // the same into the still shapes' corners
 };
 
 // By kind, then by level of detail.
 using ShapeMeshes = std::array<std::array<ShapeMesh, kDetailLevels>, kShapeKindCount>;
 ShapeMeshes allShapeMeshes();
 
-// Appends every shape of the frame to `out`, each corner at its world position.
+// Appends every shape of the frame to `out`, each corner at its world position: a moving one's
+// corners with its triangles, a still one's triangles only, into the corners baked for it.
 void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out);
 
 std::uint32_t packColor(const Color& color);

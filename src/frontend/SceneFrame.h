@@ -1,6 +1,6 @@
 #pragma once
 // What one frame of the 3D view shows: the camera, every shape to draw, grouped by kind, and the
-// see-through quads over them (shadows, particles).
+// see-through quads over them (shadows, particles). SceneLooks gathers it.
 #include "frontend/Mat4.h"
 #include "frontend/ShapeMesh.h"
 #include "frontend/SoftQuads.h"
@@ -8,13 +8,13 @@
 #include "platform/Math.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace qb {
 
 class Look;
-class World;
 struct WorldPose;
 
 struct CameraView {
@@ -27,10 +27,19 @@ struct CameraView {
 // One shape placed in the world: its unit mesh, at the level of detail its size on screen
 // asks for, goes through `model`.
 struct ShapeInstance {
+    using StillCorners = std::array<std::uint32_t, kDetailLevels>;
+    ShapeInstance() = default;
+    ShapeInstance(const Mat4& model, const Color& color, std::size_t detail = 0, std::optional<StillCorners> still = {})
+        : model(model), color(color), detail(detail), still(still) {}
+
     Mat4 model{};
     Color color{};
     std::size_t detail = 0;
+    // A still shape's corners are baked already (StillVertices): where each level's begin.
+    std::optional<StillCorners> still;
 };
+
+class StillVertices;
 
 struct SceneFrame {
     std::optional<CameraView> camera;
@@ -38,6 +47,7 @@ struct SceneFrame {
     std::size_t culled = 0;   // shapes left out: behind, beside or beyond the view
     SoftQuads quads;          // drawn after the shapes, in their order: shadows, then particles
     std::size_t particles = 0;   // of the quads
+    StillVertices* still = nullptr;   // the still shapes' corners
 
     void clear();
     std::size_t drawn() const;
@@ -51,11 +61,28 @@ struct ViewSettings {
     float smallestPixels = 1;   // shapes that would cover less than this across are left out
 };
 
-// Walks the active objects: each shape of each look goes in at its world pose, and the first
-// active camera becomes the view. Shapes outside the view, or too small in it to see, are
-// culled when there is a camera, and the round ones far away get fewer sides. `clock` (seconds)
-// turns the looks that spin as drawn.
-void collectScene(const World& world, const ViewSettings& settings, double clock, SceneFrame& out);
+// What the camera sees: shapes outside it, or too small in it to see, are culled, and the round
+// ones far away get fewer sides.
+class ViewVolume {
+public:
+    ViewVolume(const CameraView& camera, const ViewSettings& settings);
+    // A ball wholly outside the view.
+    bool outside(const Vec3& centre, float radius) const;
+    // False when the shape is out of sight; else its level of detail is set.
+    bool place(Shape::Kind kind, ShapeInstance& shape) const;
+    // Leaves out of the frame's shapes those out of sight, counting them.
+    void cull(SceneFrame& frame) const;
+
+private:
+    struct Plane {
+        Vec3 normal;
+        float distance;
+    };
+    std::array<Plane, 6> planes_;
+    Vec3 eye_;
+    float pixelsPerRadian_;   // at the centre of the view, near enough everywhere
+    float smallest_;
+};
 
 Mat4 viewProjection(const CameraView& camera, const ViewSettings& settings);
 

@@ -154,9 +154,11 @@ std::string SceneRenderer::init() {
     if (auto error = sky_.build(kSkyVertex, kSkyFragment); !error.empty()) return "sky shader: " + error;
     if (auto error = soft_.build(kSoftVertex, kSoftFragment); !error.empty()) return "shadow and particle shader: " + error;
     glGenVertexArrays(1, &skyVao_);
-    shapeBuffers_.create(sizeof(BakedVertex));
-    shapeBuffers_.attribute(0, 3, GL_FLOAT, offsetof(BakedVertex, position));
-    shapeBuffers_.attribute(1, 4, GL_UNSIGNED_BYTE, offsetof(BakedVertex, color));
+    for (StreamedTriangles* buffers : {&shapeBuffers_, &stillBuffers_}) {
+        buffers->create(sizeof(BakedVertex));
+        buffers->attribute(0, 3, GL_FLOAT, offsetof(BakedVertex, position));
+        buffers->attribute(1, 4, GL_UNSIGNED_BYTE, offsetof(BakedVertex, color));
+    }
     softBuffers_.create(sizeof(SoftVertex));
     softBuffers_.attribute(0, 3, GL_FLOAT, offsetof(SoftVertex, position));
     softBuffers_.attribute(1, 4, GL_UNSIGNED_BYTE, offsetof(SoftVertex, color));
@@ -216,7 +218,27 @@ void SceneRenderer::drawIndices(const GlProgram& program, const CameraView& came
                    reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
 }
 
-void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
+// Near things first and the wide ground last, so that hidden pixels fail the depth test before
+// they are shaded.
+void SceneRenderer::send(const SceneFrame& frame, const ViewSettings& view) {
+    const CameraView& camera = *frame.camera;
+    baked_.vertices.clear();
+    baked_.triangles.clear();
+    baked_.stillTriangles.clear();
+    bakeScene(frame, meshes_, baked_);
+    shapeIndices_ = baked_.triangles.size();
+    groundFrame_.shapes[static_cast<std::size_t>(Shape::Kind::Plane)] = {
+        {Mat4::pose({camera.position.x, -kGroundDrop, camera.position.z}, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor}};
+    bakeScene(groundFrame_, meshes_, baked_);
+    shapeBuffers_.fill(baked_.vertices, baked_.triangles);
+    if (frame.still) {
+        const StillVertices::Changed changed = frame.still->takeChanged();
+        stillBuffers_.keep(frame.still->vertices(), changed.grown, changed.first, changed.end);
+    }
+    stillBuffers_.fillTriangles(baked_.stillTriangles);
+}
+
+void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view, bool fresh) {
     if (!frame.camera) {
         glClearColor(0.1f, 0.12f, 0.1f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -225,17 +247,7 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     const CameraView& camera = *frame.camera;
     glClear(GL_DEPTH_BUFFER_BIT);
     Mat4 viewProjection = qb::viewProjection(camera, view);
-
-    // Near things first and the wide ground last, so that hidden pixels fail the depth test
-    // before they are shaded.
-    baked_.vertices.clear();
-    baked_.triangles.clear();
-    bakeScene(frame, meshes_, baked_);
-    const std::size_t shapeIndices = baked_.triangles.size();
-    groundFrame_.shapes[static_cast<std::size_t>(Shape::Kind::Plane)] = {
-        {Mat4::pose({camera.position.x, -kGroundDrop, camera.position.z}, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor}};
-    bakeScene(groundFrame_, meshes_, baked_);
-    shapeBuffers_.fill(baked_.vertices, baked_.triangles);
+    if (fresh) send(frame, view);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -244,8 +256,13 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     // counter-clockwise around their outward normals reach the screen clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    drawIndices(shapes_, camera, view, viewProjection, 0, shapeIndices);
-    drawIndices(ground_, camera, view, viewProjection, shapeIndices, baked_.triangles.size());
+    // The moving shapes first: the vehicle the camera follows is the nearest thing in view.
+    glBindVertexArray(shapeBuffers_.array());
+    drawIndices(shapes_, camera, view, viewProjection, 0, shapeIndices_);
+    glBindVertexArray(stillBuffers_.array());
+    drawIndices(shapes_, camera, view, viewProjection, 0, baked_.stillTriangles.size());
+    glBindVertexArray(shapeBuffers_.array());
+    drawIndices(ground_, camera, view, viewProjection, shapeIndices_, baked_.triangles.size());
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     drawSky(camera, viewProjection);

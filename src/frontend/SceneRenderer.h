@@ -1,11 +1,12 @@
 #pragma once
 // Draws a SceneFrame with OpenGL: a sky that fades to the horizon, a ground that reaches it,
-// and every shape flat-shaded under one sun, fading into the haze with distance: all shapes in
-// one draw call, the ground in a second with a cheaper shader; then the shadows and particles,
-// see-through, in a third.
+// and every shape flat-shaded under one sun, fading into the haze with distance: the moving shapes
+// in one draw call, the still ones (their corners kept on the GPU) in a second, the ground in a
+// third with a cheaper shader; then the shadows and particles, see-through, in a fourth.
 #include "frontend/GlProgram.h"
 #include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
+#include "frontend/StillVertices.h"
 #include "frontend/StreamedTriangles.h"
 
 #include <string>
@@ -21,8 +22,9 @@ public:
     ~SceneRenderer();
 
     std::string init();   // an empty string on success
-    // Draws into the current viewport; without a camera only clears it.
-    void draw(const SceneFrame& frame, const ViewSettings& view);
+    // Draws into the current viewport; without a camera only clears it. A frame drawn again
+    // (`fresh` false) is drawn from what was sent for it.
+    void draw(const SceneFrame& frame, const ViewSettings& view, bool fresh = true);
 
 private:
     void drawSky(const CameraView& camera, const Mat4& viewProjection);
@@ -35,7 +37,10 @@ private:
     ShapeMeshes meshes_ = allShapeMeshes();
     BakedScene baked_;
     SceneFrame groundFrame_;
-    StreamedTriangles shapeBuffers_, softBuffers_;
+    void send(const SceneFrame& frame, const ViewSettings& view);
+
+    StreamedTriangles shapeBuffers_, stillBuffers_, softBuffers_;
+    std::size_t shapeIndices_ = 0;
     GLuint skyVao_ = 0;
 };
 

@@ -44,12 +44,7 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 } // namespace
 
 ShadowCasters::ShadowCasters(World& world) : world_(world) {
-    world_.addListener(this);
-    for (ObjectId root : world_.roots()) {
-        world_.walk(root, [&](ObjectId id) {
-            for (const auto& component : world_.get(id).components) take(id, *component);
-        });
-    }
+    world_.addListenerTakingIn(this);
 }
 
 ShadowCasters::~ShadowCasters() { world_.removeListener(this); }

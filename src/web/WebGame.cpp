@@ -29,6 +29,13 @@ constexpr double kFixedStep = 1.0 / 60.0;   // the first frame's, and each paced
 
 double pageSeconds() { return emscripten_get_now() / 1000.0; }
 
+// The browser draws the picture in another process, after the frame has handed it over. Reading
+// a pixel back waits until it is drawn, which a finish alone need not.
+void waitForPicture() {
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 bool openTab(const std::string& url) { return qb_web_open_tab(url.c_str()); }
 
 bool copyText(const std::string& text) {
@@ -142,9 +149,7 @@ bool WebGame::run(double step) {
         return false;
     }
     picture_.draw(engine_, pixelWidth_, pixelHeight_, input_);
-    // The browser draws the picture in another process, after the frame has handed it over;
-    // waiting for it puts that drawing in the frame's figure too.
-    if (options_.finishDrawing) glFinish();
+    if (options_.finishDrawing) waitForPicture();
     cost.drawing = watch.lap();
     lastCost_ = {scene, cost, pageSeconds()};
     work_.push_back(cost.work());
