@@ -83,12 +83,11 @@ void BM_BakeFieldScene(benchmark::State& state) {
     for (auto _ : state) {
         baked.vertices.clear();
         baked.triangles.clear();
-        baked.stillTriangles.clear();
         qb::bakeScene(frame, meshes, baked);
         benchmark::DoNotOptimize(baked.vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(baked.vertices.size());
-    state.counters["triangles"] = static_cast<double>((baked.triangles.size() + baked.stillTriangles.size()) / 3);
+    state.counters["triangles"] = static_cast<double>(baked.triangles.size() / 3);
 }
 BENCHMARK(BM_BakeFieldScene)->Arg(20000)->Unit(benchmark::kMicrosecond);
 

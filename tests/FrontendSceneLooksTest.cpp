@@ -48,10 +48,6 @@ protected:
         qb::bakeScene(frame, meshes, baked);
         std::vector<Corner> out;
         for (std::uint32_t i : baked.triangles) out.push_back({baked.vertices.at(i).position, baked.vertices.at(i).color});
-        for (std::uint32_t i : baked.stillTriangles) {
-            const qb::BakedVertex& v = frame.still->vertices().at(i);
-            out.push_back({v.position, v.color});
-        }
         return out;
     }
     // Whether a unit box of `color` centred at `centre` is drawn (its top far right corner).
@@ -194,21 +190,14 @@ TEST_F(SceneLooksCache, AnAreaOutOfSightIsCulledWholeAndComesBackInViewOfANewCam
 }
 
 // Blocks of corners given back are reused whole by shapes of the same size, so a field whose
-// patches keep changing does not grow the list the GPU holds.
-TEST(StillVerticesBlocks, BlocksGivenBackAreReusedAndOnlyTheirCornersAreSentAgain) {
+// patches keep changing does not grow the list.
+TEST(StillVerticesBlocks, BlocksGivenBackAreReusedByShapesOfTheirSize) {
     qb::StillVertices still;
-    const std::uint32_t a = still.take(8), b = still.take(24);
-    EXPECT_TRUE(still.takeChanged().grown);
+    const std::uint32_t a = still.take(8);
+    EXPECT_EQ(still.take(24), 8u);
     still.giveBack(a, 8);
     EXPECT_EQ(still.take(24), 32u) << "a block of another size is not split";
     EXPECT_EQ(still.take(8), a);
-    still.takeChanged();
-    still.write(b, 24);
-    const qb::StillVertices::Changed changed = still.takeChanged();
-    EXPECT_FALSE(changed.grown);
-    EXPECT_EQ(changed.first, b);
-    EXPECT_EQ(changed.end, b + 24);
-    EXPECT_TRUE(still.takeChanged().empty());
     EXPECT_EQ(still.vertices().size(), 56u);
 }
 

@@ -1,5 +1,7 @@
 #include "frontend/SceneBake.h"
 
+#include "frontend/StillVertices.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -29,16 +31,15 @@ ShapeMeshes allShapeMeshes() {
 
 namespace {
 
-void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeInstance& shape, BakedScene& out) {
+void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const StillVertices* still, const ShapeInstance& shape,
+               BakedScene& out) {
     const std::size_t detail = std::min(shape.detail, kDetailLevels - 1);
     const ShapeMesh& mesh = levels[detail];
-    std::uint32_t first;
-    std::vector<std::uint32_t>* triangles = &out.triangles;
-    if (shape.still) {
-        first = (*shape.still)[detail];
-        triangles = &out.stillTriangles;
+    auto first = static_cast<std::uint32_t>(out.vertices.size());
+    if (shape.still && still && (*shape.still)[detail] + mesh.corners.size() <= still->vertices().size()) {
+        const auto baked = still->vertices().begin() + (*shape.still)[detail];
+        out.vertices.insert(out.vertices.end(), baked, baked + static_cast<std::ptrdiff_t>(mesh.corners.size()));
     } else {
-        first = static_cast<std::uint32_t>(out.vertices.size());
         std::uint32_t color = packColor(shape.color);
         for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), color});
     }
@@ -46,9 +47,9 @@ void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeIn
     const Mat4& m = shape.model;
     bool mirrored = dot(m.column(0), cross(m.column(1), m.column(2))) < 0;
     for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-        triangles->push_back(first + mesh.triangles[i]);
-        triangles->push_back(first + mesh.triangles[mirrored ? i + 2 : i + 1]);
-        triangles->push_back(first + mesh.triangles[mirrored ? i + 1 : i + 2]);
+        out.triangles.push_back(first + mesh.triangles[i]);
+        out.triangles.push_back(first + mesh.triangles[mirrored ? i + 2 : i + 1]);
+        out.triangles.push_back(first + mesh.triangles[mirrored ? i + 1 : i + 2]);
     }
 }
 
@@ -57,7 +58,7 @@ void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeIn
 void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out) {
     if (!frame.camera) {
         for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) {
-            for (const ShapeInstance& shape : frame.shapes[kind]) bakeShape(meshes[kind], shape, out);
+            for (const ShapeInstance& shape : frame.shapes[kind]) bakeShape(meshes[kind], frame.still, shape, out);
         }
         return;
     }
@@ -78,7 +79,7 @@ void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& o
         }
     }
     std::sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
-    for (const Placed& p : order) bakeShape(meshes[p.kind], frame.shapes[p.kind][p.index], out);
+    for (const Placed& p : order) bakeShape(meshes[p.kind], frame.still, frame.shapes[p.kind][p.index], out);
 }
 
 } // namespace qb

@@ -18,8 +18,7 @@ struct BakedVertex {
 
 struct BakedScene {
     std::vector<BakedVertex> vertices;
-    std::vector<std::uint32_t> triangles;        // three vertex indices each
-    std::vector<std::uint32_t> stillTriangles;   // the same into the still shapes' corners
+    std::vector<std::uint32_t> triangles;   // three vertex indices each
 };
 
 // By kind, then by level of detail.
@@ -27,7 +26,7 @@ using ShapeMeshes = std::array<std::array<ShapeMesh, kDetailLevels>, kShapeKindC
 ShapeMeshes allShapeMeshes();
 
 // Appends every shape of the frame to `out`, each corner at its world position: a moving one's
-// corners with its triangles, a still one's triangles only, into the corners baked for it.
+// corners worked out, a still one's copied from those baked for it (the frame's StillVertices).
 void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out);
 
 std::uint32_t packColor(const Color& color);

@@ -47,7 +47,7 @@ struct SceneFrame {
     std::size_t culled = 0;   // shapes left out: behind, beside or beyond the view
     SoftQuads quads;          // drawn after the shapes, in their order: shadows, then particles
     std::size_t particles = 0;   // of the quads
-    StillVertices* still = nullptr;   // the still shapes' corners
+    const StillVertices* still = nullptr;   // the still shapes' corners
 
     void clear();
     std::size_t drawn() const;

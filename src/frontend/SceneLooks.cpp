@@ -121,7 +121,7 @@ void SceneLooks::bakeShape(const Shape& shape, const Mat4& model, std::int64_t a
         if (!same) still.size += static_cast<std::uint32_t>(levels[level].corners.size());
     }
     still.first = vertices_.take(still.size);
-    BakedVertex* out = vertices_.write(still.first, still.size);
+    BakedVertex* out = vertices_.write(still.first);
     const std::uint32_t color = packColor(shape.color);
     for (std::size_t level = 0; level < kDetailLevels; ++level) {
         if (level > 0 && still.level[level] == still.level[level - 1]) continue;

@@ -154,11 +154,9 @@ std::string SceneRenderer::init() {
     if (auto error = sky_.build(kSkyVertex, kSkyFragment); !error.empty()) return "sky shader: " + error;
     if (auto error = soft_.build(kSoftVertex, kSoftFragment); !error.empty()) return "shadow and particle shader: " + error;
     glGenVertexArrays(1, &skyVao_);
-    for (StreamedTriangles* buffers : {&shapeBuffers_, &stillBuffers_}) {
-        buffers->create(sizeof(BakedVertex));
-        buffers->attribute(0, 3, GL_FLOAT, offsetof(BakedVertex, position));
-        buffers->attribute(1, 4, GL_UNSIGNED_BYTE, offsetof(BakedVertex, color));
-    }
+    shapeBuffers_.create(sizeof(BakedVertex));
+    shapeBuffers_.attribute(0, 3, GL_FLOAT, offsetof(BakedVertex, position));
+    shapeBuffers_.attribute(1, 4, GL_UNSIGNED_BYTE, offsetof(BakedVertex, color));
     softBuffers_.create(sizeof(SoftVertex));
     softBuffers_.attribute(0, 3, GL_FLOAT, offsetof(SoftVertex, position));
     softBuffers_.attribute(1, 4, GL_UNSIGNED_BYTE, offsetof(SoftVertex, color));
@@ -219,23 +217,17 @@ void SceneRenderer::drawIndices(const GlProgram& program, const CameraView& came
 }
 
 // Near things first and the wide ground last, so that hidden pixels fail the depth test before
-// they are shaded.
+// they are shaded. The still shapes' corners are copied from those baked for them.
 void SceneRenderer::send(const SceneFrame& frame, const ViewSettings& view) {
     const CameraView& camera = *frame.camera;
     baked_.vertices.clear();
     baked_.triangles.clear();
-    baked_.stillTriangles.clear();
     bakeScene(frame, meshes_, baked_);
     shapeIndices_ = baked_.triangles.size();
     groundFrame_.shapes[static_cast<std::size_t>(Shape::Kind::Plane)] = {
         {Mat4::pose({camera.position.x, -kGroundDrop, camera.position.z}, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor}};
     bakeScene(groundFrame_, meshes_, baked_);
     shapeBuffers_.fill(baked_.vertices, baked_.triangles);
-    if (frame.still) {
-        const StillVertices::Changed changed = frame.still->takeChanged();
-        stillBuffers_.keep(frame.still->vertices(), changed.grown, changed.first, changed.end);
-    }
-    stillBuffers_.fillTriangles(baked_.stillTriangles);
 }
 
 void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view, bool fresh) {
@@ -247,7 +239,11 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view, bool
     const CameraView& camera = *frame.camera;
     glClear(GL_DEPTH_BUFFER_BIT);
     Mat4 viewProjection = qb::viewProjection(camera, view);
-    if (fresh) send(frame, view);
+    if (fresh) {
+        send(frame, view);
+    } else {
+        shapeBuffers_.bind();
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -256,12 +252,7 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view, bool
     // counter-clockwise around their outward normals reach the screen clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    // The moving shapes first: the vehicle the camera follows is the nearest thing in view.
-    glBindVertexArray(shapeBuffers_.array());
     drawIndices(shapes_, camera, view, viewProjection, 0, shapeIndices_);
-    glBindVertexArray(stillBuffers_.array());
-    drawIndices(shapes_, camera, view, viewProjection, 0, baked_.stillTriangles.size());
-    glBindVertexArray(shapeBuffers_.array());
     drawIndices(ground_, camera, view, viewProjection, shapeIndices_, baked_.triangles.size());
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

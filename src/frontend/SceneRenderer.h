@@ -1,12 +1,11 @@
 #pragma once
 // Draws a SceneFrame with OpenGL: a sky that fades to the horizon, a ground that reaches it,
-// and every shape flat-shaded under one sun, fading into the haze with distance: the moving shapes
-// in one draw call, the still ones (their corners kept on the GPU) in a second, the ground in a
-// third with a cheaper shader; then the shadows and particles, see-through, in a fourth.
+// and every shape flat-shaded under one sun, fading into the haze with distance: all shapes in
+// one draw call, the ground in a second with a cheaper shader; then the shadows and particles,
+// see-through, in a third.
 #include "frontend/GlProgram.h"
 #include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
-#include "frontend/StillVertices.h"
 #include "frontend/StreamedTriangles.h"
 
 #include <string>
@@ -39,7 +38,7 @@ private:
     SceneFrame groundFrame_;
     void send(const SceneFrame& frame, const ViewSettings& view);
 
-    StreamedTriangles shapeBuffers_, stillBuffers_, softBuffers_;
+    StreamedTriangles shapeBuffers_, softBuffers_;
     std::size_t shapeIndices_ = 0;
     GLuint skyVao_ = 0;
 };

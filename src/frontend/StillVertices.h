@@ -1,8 +1,9 @@
 #pragma once
 // The corners of the still shapes, in world space, kept from frame to frame: each shape is baked
-// once into a block of its own when it comes to rest in view of the world, and its block is given
-// back when it moves, goes inactive or goes. The renderer keeps a copy on the GPU and is handed
-// only the part that changed, so a frame of a still field uploads no corners at all.
+// once into a block of its own when it comes to rest, at every level of detail, and its block is
+// given back when it moves, goes inactive or goes. A frame copies the corners of the shapes in
+// view from here; llvmpipe shades every corner of the range an indexed draw spans, so a list
+// kept on the GPU whole would cost it more than the copy does.
 #include "frontend/SceneBake.h"
 
 #include <cstdint>
@@ -16,25 +17,15 @@ public:
     // A block of `size` corners; its first corner's index.
     std::uint32_t take(std::uint32_t size);
     void giveBack(std::uint32_t first, std::uint32_t size);
-    // Where the block's corners are written; the range is then due for upload.
-    BakedVertex* write(std::uint32_t first, std::uint32_t size);
+    BakedVertex* write(std::uint32_t first) { return vertices_.data() + first; }
 
     const std::vector<BakedVertex>& vertices() const { return vertices_; }
-
-    struct Changed {
-        std::uint32_t first = 0, end = 0;   // corners [first, end) to upload
-        bool grown = false;                 // the whole list, which grew, instead
-        bool empty() const { return !grown && first == end; }
-    };
-    // What changed since the last call.
-    Changed takeChanged();
 
 private:
     std::vector<BakedVertex> vertices_;
     // Blocks given back, by size: the shapes of a field come in a few sizes, so they are reused
     // whole rather than split.
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> free_;
-    Changed changed_;
 };
 
 } // namespace qb

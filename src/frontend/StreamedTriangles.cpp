@@ -30,22 +30,8 @@ void StreamedTriangles::fillBytes(const void* vertices, std::size_t bytes, const
     glBindVertexArray(array_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);   // not part of the vertex array's state
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
-    fillTriangles(triangles);
-}
-
-void StreamedTriangles::fillTriangles(const std::vector<std::uint32_t>& triangles) const {
-    glBindVertexArray(array_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(std::uint32_t)), triangles.data(),
                  GL_STREAM_DRAW);
-}
-
-void StreamedTriangles::writeBytes(const void* vertices, std::size_t offset, std::size_t bytes, bool whole) const {
-    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-    if (whole) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_DYNAMIC_DRAW);
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), vertices);
-    }
 }
 
 } // namespace qb
