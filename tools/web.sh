@@ -31,7 +31,7 @@ tools/web-sources.sh "$out/sources"
 # emscripten's JS optimiser finds Debian's acorn there.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S web -B "$out" -G Ninja -DQB_WEB_SOURCES="$PWD/$out/sources" -Wno-dev >/dev/null
-EMCC_CORES="${JOBS:-4}" cmake --build "$out" --target quellbrook -j "${JOBS:-4}"
+EMCC_CORES="${JOBS:-4}" cmake --build "$out" --target quellbrook failure-check -j "${JOBS:-4}"
 echo "Built: $out/index.html, quellbrook.js, quellbrook.wasm, quellbrook.data"
 $build_only && exit 0
 exec python3 tools/web-serve.py "$out" "${PORT:-8080}"
