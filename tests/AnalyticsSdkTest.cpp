@@ -1,5 +1,5 @@
-// The analytics SDK stand-in: the dependency check's worker thread and its lifetime, and events
-// kept in memory and appended to the player's JSON-lines file.
+// The analytics SDK stand-in: the dependency check's worker thread (or, without threads, its
+// frame) and its lifetime, and events kept in memory and appended to the player's JSON-lines file.
 #include "support/ServicesFixture.h"
 
 #include "platform/AnalyticsSdk.h"
@@ -114,6 +114,45 @@ TEST_F(AnalyticsSdk, DroppingACheckWaitsForACallbackAlreadyRunning) {
     std::jthread releaser([&] { mayFinish.count_down(); });
     check = {};
     EXPECT_TRUE(finished);
+}
+
+// Where there are no threads: the status comes in the main thread as the next frame starts,
+// never inside the call, and a check held or dropped behaves as one on a worker.
+TEST_F(AnalyticsSdk, WithoutThreadsACheckReportsAsTheNextFrameStarts) {
+    struct Row {
+        const char* name;
+        bool held;      // released after some frames
+        bool dropped;   // before its frame
+        int delivered;
+    };
+    for (const Row& row : {Row{"delivered", false, false, 1}, Row{"held", true, false, 1}, Row{"dropped", false, true, 0}}) {
+        SCOPED_TRACE(row.name);
+        startWith();
+        qb::analyticsStandIn().setCheckDelivery(qb::AnalyticsStandIn::CheckDelivery::NextFrame);
+        if (row.held) qb::analyticsStandIn().holdChecks();
+        Delivery delivery;
+        auto check = qb::Analytics::checkDependencies(delivery.callback());
+        EXPECT_EQ(delivery.count(), 0) << "not inside the call";
+        if (row.dropped) check = {};
+        if (row.held) {
+            frames(30, kFrame);
+            EXPECT_EQ(delivery.count(), 0);
+            qb::analyticsStandIn().releaseChecks();
+        }
+        frames(1, kFrame);
+        EXPECT_EQ(delivery.count(), row.delivered);
+        frames(3, kFrame);
+        EXPECT_EQ(delivery.count(), row.delivered) << "once only";
+        qb::analyticsStandIn().waitForChecks();   // none left in flight
+        if (row.delivered) {
+            EXPECT_EQ(delivery.thread, std::this_thread::get_id());
+            EXPECT_EQ(qb::analyticsStandIn().lastStatus(), DependencyStatus::available);
+        } else {
+            EXPECT_FALSE(qb::analyticsStandIn().lastStatus());
+        }
+        check = {};
+        engine.reset();
+    }
 }
 
 TEST_F(AnalyticsSdk, EventsAreKeptAndAppendedOneJsonObjectPerLine) {

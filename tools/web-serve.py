@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves the web build on 127.0.0.1, cross-origin isolated (the game's threads need shared memory).
+"""Serves the web build on 127.0.0.1, as plain files (it needs no special headers).
 
 usage: web-serve.py FOLDER [PORT]   (PORT 0, the default 8080 taken or not, picks a free one)
 Prints the address once it listens.
@@ -9,13 +9,11 @@ import http.server
 import sys
 
 
-class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
+class BuildHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream'}
 
     def end_headers(self):
-        self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
-        self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
         self.send_header('Cache-Control', 'no-cache')
         super().end_headers()
 
@@ -27,7 +25,7 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     folder, port = sys.argv[1], int(sys.argv[2]) if len(sys.argv) == 3 else 8080
-    handler = functools.partial(IsolatedHandler, directory=folder)
+    handler = functools.partial(BuildHandler, directory=folder)
     try:
         server = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
     except OSError:

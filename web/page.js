@@ -28,9 +28,6 @@
     text.textContent = `The game could not start: ${what ?? 'unknown error'}`;
   };
 
-  // The game's threads share memory, which a browser allows only on a cross-origin isolated page.
-  if (window.crossOriginIsolated === false) page.failed('this page must be served cross-origin isolated (tools/web.sh serves it so)');
-
   // The module calls its hook's onfirstframe once the first frame is drawn.
   const hook = (window.quellbrook = window.quellbrook || {});
   hook.onfirstframe = () => {

@@ -21,7 +21,8 @@ struct App {
 // The handle for this application; lives for the whole process. Safe on any thread.
 const App& defaultApp();
 
-// A dependency check under way. Its status callback runs once, on the SDK's own worker thread.
+// A dependency check under way. Its status callback runs once, on the SDK's own worker thread
+// (where there are no threads, in the main thread as a later frame starts), never inside the call.
 // Destroying the check stops a delivery that has not begun and waits for one that has, so the
 // callback never outlives what it was given; keep the check beside what the callback touches.
 class DependencyCheck {

@@ -9,6 +9,7 @@
 #include "frontend/GlProgram.h"
 
 #include "sdk/ads/AdsStandIn.h"
+#include "sdk/analytics/AnalyticsStandIn.h"
 #include "sdk/vehicle/VehiclePackage.h"
 
 #include "platform/Log.h"
@@ -65,6 +66,8 @@ WebGame::WebGame(const ClassRegistry& classes, EngineOptions engine, Options opt
       urls_(openTab), ads_(engine_.part<AdsStandIn>()), chooser_(urls_, copyText), shares_(chooser_) {
     engine_.part<VehiclePackage>();   // and the physics world it drives on
     engine_.part<AdsStandIn>().setCloser(AdsStandIn::Closer::Player);
+    // The page has one thread: the dependency check reports as a frame starts.
+    engine_.part<AnalyticsStandIn>().setCheckDelivery(AnalyticsStandIn::CheckDelivery::NextFrame);
     input_.onButtonDown([this] { sounds_.buttonPressed(); });
     input_.addOverlay(ads_);
     input_.addOverlay(chooser_);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace qb {
@@ -85,7 +86,10 @@ EM_BOOL WebInput::onTouch(int type, const EmscriptenTouchEvent* event, void* sel
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
             web.input_.drag(finger, x, y);
         } else {
-            web.input_.lift(finger, x, y);
+            // A cancelled touch (the browser or the system took it) lets go without clicking.
+            const float nowhere = std::numeric_limits<float>::quiet_NaN();
+            const bool cancelled = type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+            web.input_.lift(finger, cancelled ? nowhere : x, cancelled ? nowhere : y);
             web.fingers_.erase(touch.identifier);
         }
     }

@@ -73,6 +73,11 @@ class Fingers {
     this.down.delete(id);
     await this.tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ id, x, y }] });
   }
+  // The browser takes every finger away (a gesture of its own, a call coming in).
+  async cancel() {
+    this.down.clear();
+    await this.tab.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+  }
   async tap(x, y, id = 0) {
     await this.press(id, x, y);
     await this.lift(id);

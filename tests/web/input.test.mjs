@@ -53,6 +53,7 @@ const kStandIns = `(() => {
   Object.defineProperty(Document.prototype, 'hidden', { configurable: true, get: () => hidden });
   Object.defineProperty(Document.prototype, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
   window.setHidden = (value) => { hidden = value; document.dispatchEvent(new Event('visibilitychange')); };
+  window.addEventListener('deviceorientation', (event) => { window.lastTilt = [event.beta, event.gamma]; });
 })();`;
 
 let server, browser, tab;
@@ -149,15 +150,22 @@ describe('the web build\'s inputs', () => {
     await hand.liftAll();
   });
 
-  step('tilt steers each way, fully at 30 degrees, turned with the screen', async () => {
-    await chooseControls(await open(''), 'Tilt', 2);
+  step('a cancelled touch clicks nothing; tilt, chosen by taps, steers each way, fully at 30 degrees, turned with the screen', async () => {
+    const menu = await open('');
+    await menu.waitFor('Settings');
+    await tab.fingers.press(kGas, ...menu.offered('Settings').at);
+    await tab.fingers.cancel();
+    await menu.frames(1);
+    assert.ok(!menu.shows('SettingPanel'), 'a cancelled touch clicks nothing');
+    await chooseControls(menu, 'Tilt', 2);
     const game = await openLevel();
     assert.deepEqual(game.now.controls.map((control) => control.role).sort(), ['brake', 'gas'], 'the pedals alone');
     const past = (degrees) => {
       const share = Math.min(1, Math.abs(degrees) / kFullTilt);
       return share <= kTiltDeadZone ? 0 : Math.sign(degrees) * ((share - kTiltDeadZone) / (1 - kTiltDeadZone));
     };
-    // The screen's angle, the sensor's front-back (beta) and sideways (gamma) tilt, the steer.
+    // The screen's angle, the sensor's front-back (beta) and sideways (gamma) tilt, the steer;
+    // each reading differs from the one before, so that the browser sends it.
     const cases = [
       [90, 30, 0, 1], [90, -30, 0, -1], [90, 15, 0, past(15)], [90, 60, 5, 1], [90, 2, -40, 0],
       [270, 30, 0, -1], [270, -15, 0, past(15)],
@@ -167,10 +175,12 @@ describe('the web build\'s inputs', () => {
     for (const [angle, beta, gamma, steer] of cases) {
       const [long, short] = kPhone;
       await tab.screen(...(angle % 180 ? [long, short] : [short, long]), { angle });
+      await tab.when(`screen.orientation.angle === ${angle}`, `the screen turned to ${angle}`);
       await tab.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta, gamma });
-      const what = `screen at ${angle}, beta ${beta}, gamma ${gamma}`;
-      await game.until((state) => Math.abs(state.drive.steer - steer) < 1e-3, what, { most: 120 });
-      assertDrive(game.now, { steer }, what);
+      // The reading reaches the page in a task of its own; the game reads it at its next frame.
+      await tab.when(`lastTilt?.[0] === ${beta} && lastTilt?.[1] === ${gamma}`, `the reading ${beta}, ${gamma}`);
+      await game.frames(1);
+      assertDrive(game.now, { steer }, `screen at ${angle}, beta ${beta}, gamma ${gamma}`);
     }
     await tab.send('DeviceOrientation.clearDeviceOrientationOverride');
     await tab.screen(...kPhone);

@@ -69,16 +69,13 @@ describe('the page while the game loads', () => {
     await tab.picture(join(pictures, 'failed.png'));
   });
 
-  it('says why when it is not served cross-origin isolated', async () => {
-    const open = await serve(folders, { isolated: false });
-    try {
-      await tab.screen(844, 390);
-      await tab.open(open.url);
-      assert.equal(await onTop(), 'loading');
-      assert.match(await tab.evaluate(`document.getElementById('loading-text').textContent`), /cross-origin isolated/);
-    } finally {
-      await open.close();
-    }
+  it('starts from a plain static server, with no cross-origin isolation', async () => {
+    await tab.screen(844, 390);
+    await tab.open(server.url);
+    assert.equal(await tab.evaluate('crossOriginIsolated'), false);
+    assert.equal(await tab.evaluate(`document.getElementById('loading').classList.contains('failed')`), false);
+    await tab.evaluate('standIn.firstFrame()');
+    assert.equal(await onTop(), 'canvas');
   });
 });
 

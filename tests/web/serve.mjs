@@ -1,6 +1,6 @@
 // Serves files from folders on 127.0.0.1, on a port the system picks: a path is looked up in
-// each folder in turn, so a test's own files can stand in for some of the build's. The pages are
-// cross-origin isolated, as the game's threads need shared memory, unless told otherwise.
+// each folder in turn, so a test's own files can stand in for some of the build's. Plain files,
+// as any static server sends them: no cross-origin isolation.
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
@@ -23,7 +23,7 @@ function find(folders, path) {
   return null;
 }
 
-export async function serve(folders, { isolated = true } = {}) {
+export async function serve(folders) {
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
     const file = path.includes('..') ? null : find(folders, path.endsWith('/') ? path + 'index.html' : path);
@@ -31,8 +31,7 @@ export async function serve(folders, { isolated = true } = {}) {
       response.writeHead(404).end();
       return;
     }
-    const isolation = isolated ? { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' } : {};
-    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-store', ...isolation });
+    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-store' });
     createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

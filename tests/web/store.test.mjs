@@ -30,18 +30,25 @@ async function openGame(tab) {
   return game;
 }
 
-// Takes the first-run reward, and gives the page's state in the frame whose write put its
-// coins in the store: the frames run in one task of the page, so nothing the page awaits (the
-// write-back finishing) comes in between.
+// Takes the first-run reward, and gives the page's state as it was the moment its coins were
+// stored, before anything the page awaits (the write-back finishing) could come in between: the
+// game may store them as it handles the tap (read by a listener that runs right after the
+// game's own, in the same task) or in a later frame (the frames run in one task of the page).
 async function takeTheReward(game) {
   await game.tapWhenOffered('AdClose');
   await game.waitFor('Collect');
+  await game.tab.evaluate(`window.addEventListener('touchend', () => {
+    window.afterTap = { state: quellbrook.state(), at: performance.now() };
+  }, { once: true })`);
   await game.tab.fingers.tap(...game.offered('Collect').at);
   game.now = await game.tab.evaluate(`(() => {
+    const stored = (state) => state.prefs.coin_collect === ${kRewardCoins};
+    window.writtenAt = afterTap.at;
+    if (stored(afterTap.state)) return afterTap.state;
     for (let frame = 0; frame < ${kMostFrames}; ++frame) {
       const state = quellbrook.frames(1);
       window.writtenAt = performance.now();
-      if (state.prefs.coin_collect === ${kRewardCoins}) return state;
+      if (stored(state)) return state;
     }
     return quellbrook.state();
   })()`);
@@ -86,7 +93,7 @@ describe('an acknowledged write survives the tab going at once', () => {
         assert.ok(written.unsaved > 0, 'not acknowledged before the browser\'s store has it');
         const ms = await acknowledged(game.tab);
         await end(game.tab);
-        console.log(`# acknowledged ${ms.toFixed(1)} ms after the frame that wrote it; the tab ${how} at once`);
+        console.log(`# acknowledged ${ms.toFixed(1)} ms after the write; the tab ${how} at once`);
         await findTheRewardKept(browser);
       } finally {
         await browser.close();
