@@ -148,6 +148,26 @@ TEST_F(LayoutCheck, EveryMenuPanelFitsItsTextsInTheGamesFont) {
     }
 }
 
+// A coin drawn bare beside its amount sits against the digits, the pair in the middle of its place,
+// not out at the place's left edge.
+TEST_F(LayoutCheck, TheWelcomeGiftsCoinStandsBesideItsDigits) {
+    startMenu();
+    at("StartRewardPanel").setActive(true);
+    const qb::SceneObject gift = at("StartRewardPanel/Card/Gift");
+    const auto laid = qb::layoutElements(engine->world(), engine->ui().drawOrder(), *face);
+    const auto e = std::find_if(laid.begin(), laid.end(), [&](const qb::ElementLayout& l) { return l.id == gift.id(); });
+    ASSERT_NE(e, laid.end());
+    ASSERT_TRUE(e->icon.has_value());
+    ASSERT_EQ(e->block.lines, std::vector<std::string>{"200 coins"});
+    const qb::CanvasRect& icon = *e->icon;
+    const qb::CanvasRect& digits = e->block.bounds;
+    const float gap = digits.x - (icon.x + icon.width);
+    EXPECT_GT(gap, 0) << "the coin covers its digits";
+    EXPECT_LT(gap, icon.width / 2) << "the coin stands apart from its digits";
+    const float pairMiddle = (icon.x + digits.x + digits.width) / 2;
+    EXPECT_NEAR(pairMiddle, e->rect.x + e->rect.width / 2, 4);
+}
+
 TEST_F(LayoutCheck, EveryLevelPanelAndHudStateFitsItsTextsInTheGamesFont) {
     qb::Prefs::setInt(PrefKeys::levelNumber, 1);
     engine->requestLoad("GamePlay");

@@ -32,9 +32,11 @@ struct Areas {
     CanvasRect icon, text;
 };
 
+bool wide(const CanvasRect& r) { return r.width >= 1.6f * r.height; }
+
 Areas split(const CanvasRect& r, bool hasIcon, bool hasText) {
     if (!hasIcon || !hasText) return {r, r};
-    if (r.width >= 1.6f * r.height) {
+    if (wide(r)) {
         float side = r.height * 0.62f;
         float pad = (r.height - side) / 2;
         return {{r.x + pad, r.y + pad, side, side}, {r.x + r.height, r.y, r.width - r.height - pad, r.height}};
@@ -88,6 +90,17 @@ CanvasRect across(const CanvasRect& area, const CanvasRect& shared) {
     return {left, area.y, std::max(0.0f, end - left), area.height};
 }
 
+// A bare icon has no shape whose edge it could keep to, so beside its own text it stands just left
+// of the text, the two centred together ("200 coins" on the welcome card).
+void besideItsText(ElementLayout& e, const CanvasRect& content, const Typeface& face) {
+    const float gap = e.icon->width * 0.2f;
+    const float group = e.icon->width + gap + e.block.bounds.width;
+    e.icon->x = content.x + (content.width - group) / 2;
+    const float start = right(*e.icon) + gap;
+    e.textArea = CanvasRect{start, e.textArea->y, right(content) - start, e.textArea->height};
+    e.block = layoutText(face, e.text->text, e.text->size, Text::Align::Left, *e.textArea);
+}
+
 } // namespace
 
 std::vector<ElementLayout> layoutElements(const World& world, const std::vector<UiElement>& drawOrder, const Typeface& face) {
@@ -133,6 +146,7 @@ std::vector<ElementLayout> layoutElements(const World& world, const std::vector<
             }
             e.textArea = area;
             e.block = layoutText(face, e.text->text, e.text->size, e.text->align, area);
+            if (hasIcon && !shaped && wide(content) && e.text->align == Text::Align::Center) besideItsText(e, content, face);
         }
         out.push_back(std::move(e));
     }

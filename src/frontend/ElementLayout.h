@@ -5,7 +5,8 @@
 // - A wide image puts its icon left of its text, a squarer one above it; children standing in a
 //   band along an element's bottom (a card's button) keep its icon and text clear of that band.
 // - A text filling an image that carries an icon keeps clear of that icon (a coin beside the
-//   digits).
+//   digits). A bare icon (no shape of its own) stands just left of its centred text, the two
+//   centred together.
 // - A round button shows its icon in the circle and its label beneath it, at its own size.
 // - An image with neither icon nor text that reaches past its parent on every side marks the parent
 //   as chosen: it is drawn as a ring around it, not as a wash over it.

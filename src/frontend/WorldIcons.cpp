@@ -26,11 +26,16 @@ void sunrise(IconPen& p) {
     p.rect(0.06f, 0.7f, 0.94f, 0.78f);
 }
 
+// The sun half under the horizon, an arrow taking it down; without its shaft and the sun's rays the
+// arrow over the dome read as a bell.
 void sunset(IconPen& p) {
     const Vec2 c{0.5f, 0.76f};
-    p.shade(0.8f).sector(c, 0.3f, 0, 180);
+    p.shade(0.8f).sector(c, 0.22f, 0, 180);
     p.shade(1).rect(0.06f, 0.76f, 0.94f, 0.84f);
-    p.polygon({{0.38f, 0.14f}, {0.62f, 0.14f}, {0.5f, 0.3f}});
+    rays(p, c, 20, 55, 2, 0.3f, 0.42f);
+    rays(p, c, 125, 160, 2, 0.3f, 0.42f);
+    p.line({0.5f, 0.06f}, {0.5f, 0.3f}, 0.07f);
+    p.polygon({{0.38f, 0.26f}, {0.62f, 0.26f}, {0.5f, 0.42f}});
 }
 
 void moon(IconPen& p) { p.arc({0.54f, 0.5f}, 0.28f, 0.2f, 70, 290); }
@@ -117,11 +122,16 @@ void cane(IconPen& p) {
     leafAt(p, {0.8f, 0.24f}, 0.14f, 40);
 }
 
+// Flat land: one long, level strip of ground under a wide sky, a lone tree and grass on it and the
+// sun to one side, so that nothing rises in the middle.
 void field(IconPen& p) {
-    p.shade(0.65f).polygon({{0.3f, 0.28f}, {0.7f, 0.28f}, {0.94f, 0.86f}, {0.06f, 0.86f}});
-    p.shade(1);
-    for (float k : {0.2f, 0.4f, 0.6f, 0.8f}) p.line({0.3f + 0.4f * k, 0.28f}, {0.06f + 0.88f * k, 0.86f}, 0.04f);
-    p.sector({0.5f, 0.28f}, 0.12f, 0, 180);
+    constexpr float kGround = 0.7f;
+    p.shade(1).rect(0.02f, kGround, 0.98f, 0.82f);
+    p.shade(0.65f).rect(0.12f, 0.86f, 0.88f, 0.9f);
+    p.shade(1).rect(0.21f, 0.5f, 0.26f, kGround);
+    p.disc({0.235f, 0.44f}, 0.12f);
+    for (float x : {0.5f, 0.64f, 0.84f}) p.polyline({{x - 0.045f, kGround - 0.09f}, {x, kGround}, {x + 0.045f, kGround - 0.09f}}, 0.035f);
+    p.disc({0.72f, 0.3f}, 0.11f);
 }
 
 void hills(IconPen& p) {
