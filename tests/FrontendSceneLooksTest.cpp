@@ -1,11 +1,10 @@
-// The looks kept baked between frames: whatever the world tells after they were baked (a look
+// The looks kept placed between frames: whatever the world tells after they were placed (a look
 // attached or gone, an object switched off or on, moved or hung elsewhere, a level switched on
-// in play) shows in the very next frame's drawing, read here from the baked triangles.
+// in play) shows in the very next frame's drawing, read here from its baked triangles.
 #include "support/EngineFixture.h"
 
 #include "frontend/SceneBake.h"
 #include "frontend/SceneLooks.h"
-#include "frontend/StillVertices.h"
 
 #include "platform/Look.h"
 
@@ -76,13 +75,13 @@ protected:
 
 constexpr qb::Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};
 
-TEST_F(SceneLooksCache, AStillLookIsBakedOnceAndDrawnFromThere) {
+TEST_F(SceneLooksCache, AStillLookIsPlacedOnceAndDrawnFromThere) {
     EXPECT_TRUE(boxDrawn({0, 0, 20}));
     EXPECT_EQ(looks->stillShapes(), 1u);
     EXPECT_EQ(looks->movingObjects(), 0u);
 }
 
-TEST_F(SceneLooksCache, ALookAttachedOrDestroyedAfterTheBakeShowsOrGoesInTheNextFrame) {
+TEST_F(SceneLooksCache, ALookAttachedOrDestroyedOnceTheOthersArePlacedShowsOrGoesInTheNextFrame) {
     withBox(cart(), kBlue);
     EXPECT_TRUE(boxDrawn({6, 0, 30}, kBlue));
     engine->world().destroyNow(crate());
@@ -109,7 +108,7 @@ TEST_F(SceneLooksCache, SwitchingAnObjectOrOneAboveItOffAndOnAgainHidesAndShowsI
     }
 }
 
-TEST_F(SceneLooksCache, AMovedLookIsDrawnWhereItIsEveryFrameAndBakedAgainOnceItRests) {
+TEST_F(SceneLooksCache, AMovedLookIsDrawnWhereItIsEveryFrameAndKeptPlacedAgainOnceItRests) {
     qb::World& world = engine->world();
     // Three metres a frame, clear of where the unit box stood before.
     auto placeAt = [](int step) { return Vec3{0, 0, 20.0f + 3.0f * static_cast<float>(step)}; };
@@ -127,7 +126,7 @@ TEST_F(SceneLooksCache, AMovedLookIsDrawnWhereItIsEveryFrameAndBakedAgainOnceItR
     EXPECT_TRUE(boxDrawn(placeAt(3)));
 }
 
-TEST_F(SceneLooksCache, AParentMovedOrANewParentCarriesTheBakedLookAlong) {
+TEST_F(SceneLooksCache, AParentMovedOrANewParentCarriesThePlacedLookAlong) {
     qb::World& world = engine->world();
     world.setParent(crate(), cart());
     EXPECT_TRUE(boxDrawn({6, 0, 50}));
@@ -187,18 +186,6 @@ TEST_F(SceneLooksCache, AnAreaOutOfSightIsCulledWholeAndComesBackInViewOfANewCam
     world.setLocalRotation(roots[0], qb::Quat::fromEuler({0, 180, 0}));
     EXPECT_TRUE(boxDrawn({0, 0, -40}, kBlue));
     EXPECT_FALSE(boxDrawn({0, 0, 20}));
-}
-
-// Blocks of corners given back are reused whole by shapes of the same size, so a field whose
-// patches keep changing does not grow the list.
-TEST(StillVerticesBlocks, BlocksGivenBackAreReusedByShapesOfTheirSize) {
-    qb::StillVertices still;
-    const std::uint32_t a = still.take(8);
-    EXPECT_EQ(still.take(24), 8u);
-    still.giveBack(a, 8);
-    EXPECT_EQ(still.take(24), 32u) << "a block of another size is not split";
-    EXPECT_EQ(still.take(8), a);
-    EXPECT_EQ(still.vertices().size(), 56u);
 }
 
 } // namespace

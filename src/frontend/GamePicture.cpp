@@ -54,7 +54,7 @@ void GamePicture::draw(Engine& engine, int width, int height, CanvasInput& input
     glEnable(GL_SCISSOR_TEST);
     view_.pixelsHigh = static_cast<float>(box.height);
     const bool live = collectPicture(engine);
-    scene_.draw(frame_, view_, live);
+    scene_.draw(frame_, view_);
     canvas_.clear();
     if (font_) {
         font_->setScale(static_cast<float>(box.height) / kCanvasSize.y);

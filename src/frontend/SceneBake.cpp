@@ -1,7 +1,5 @@
 #include "frontend/SceneBake.h"
 
-#include "frontend/StillVertices.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -31,18 +29,11 @@ ShapeMeshes allShapeMeshes() {
 
 namespace {
 
-void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const StillVertices* still, const ShapeInstance& shape,
-               BakedScene& out) {
-    const std::size_t detail = std::min(shape.detail, kDetailLevels - 1);
-    const ShapeMesh& mesh = levels[detail];
+void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeInstance& shape, BakedScene& out) {
+    const ShapeMesh& mesh = levels[std::min(shape.detail, kDetailLevels - 1)];
     auto first = static_cast<std::uint32_t>(out.vertices.size());
-    if (shape.still && still && (*shape.still)[detail] + mesh.corners.size() <= still->vertices().size()) {
-        const auto baked = still->vertices().begin() + (*shape.still)[detail];
-        out.vertices.insert(out.vertices.end(), baked, baked + static_cast<std::ptrdiff_t>(mesh.corners.size()));
-    } else {
-        std::uint32_t color = packColor(shape.color);
-        for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), color});
-    }
+    std::uint32_t color = packColor(shape.color);
+    for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), color});
     // A mirroring scale turns the faces inside out; winding them back keeps them visible.
     const Mat4& m = shape.model;
     bool mirrored = dot(m.column(0), cross(m.column(1), m.column(2))) < 0;
@@ -58,7 +49,7 @@ void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const StillVe
 void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out) {
     if (!frame.camera) {
         for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) {
-            for (const ShapeInstance& shape : frame.shapes[kind]) bakeShape(meshes[kind], frame.still, shape, out);
+            for (const ShapeInstance& shape : frame.shapes[kind]) bakeShape(meshes[kind], shape, out);
         }
         return;
     }
@@ -79,7 +70,7 @@ void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& o
         }
     }
     std::sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
-    for (const Placed& p : order) bakeShape(meshes[p.kind], frame.still, frame.shapes[p.kind][p.index], out);
+    for (const Placed& p : order) bakeShape(meshes[p.kind], frame.shapes[p.kind][p.index], out);
 }
 
 } // namespace qb

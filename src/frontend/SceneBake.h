@@ -25,8 +25,7 @@ struct BakedScene {
 using ShapeMeshes = std::array<std::array<ShapeMesh, kDetailLevels>, kShapeKindCount>;
 ShapeMeshes allShapeMeshes();
 
-// Appends every shape of the frame to `out`, each corner at its world position: a moving one's
-// corners worked out, a still one's copied from those baked for it (the frame's StillVertices).
+// Appends every shape of the frame to `out`, each corner at its world position.
 void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out);
 
 std::uint32_t packColor(const Color& color);

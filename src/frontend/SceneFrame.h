@@ -8,7 +8,6 @@
 #include "platform/Math.h"
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,19 +26,10 @@ struct CameraView {
 // One shape placed in the world: its unit mesh, at the level of detail its size on screen
 // asks for, goes through `model`.
 struct ShapeInstance {
-    using StillCorners = std::array<std::uint32_t, kDetailLevels>;
-    ShapeInstance() = default;
-    ShapeInstance(const Mat4& model, const Color& color, std::size_t detail = 0, std::optional<StillCorners> still = {})
-        : model(model), color(color), detail(detail), still(still) {}
-
     Mat4 model{};
     Color color{};
     std::size_t detail = 0;
-    // A still shape's corners are baked already (StillVertices): where each level's begin.
-    std::optional<StillCorners> still;
 };
-
-class StillVertices;
 
 struct SceneFrame {
     std::optional<CameraView> camera;
@@ -47,7 +37,6 @@ struct SceneFrame {
     std::size_t culled = 0;   // shapes left out: behind, beside or beyond the view
     SoftQuads quads;          // drawn after the shapes, in their order: shadows, then particles
     std::size_t particles = 0;   // of the quads
-    const StillVertices* still = nullptr;   // the still shapes' corners
 
     void clear();
     std::size_t drawn() const;

@@ -50,10 +50,10 @@ void SceneLooks::attached(ObjectId id, Component& component) { take(id, componen
 void SceneLooks::take(ObjectId id, Component& component) {
     if (auto* look = dynamic_cast<const Look*>(&component)) {
         Held& held = held_[id];
-        unbake(held);
+        unplace(held);
         held.looks.push_back(look);
-        // Baked at the next frame: a look made in code gets its shapes after it is attached.
-        toBake_.push_back(id);
+        // Placed at the next frame: a look made in code gets its shapes after it is attached.
+        toPlace_.push_back(id);
     } else if (auto* camera = dynamic_cast<const Camera*>(&component)) {
         cameras_.emplace_back(id, camera);
         cameraStale_ = true;
@@ -62,12 +62,12 @@ void SceneLooks::take(ObjectId id, Component& component) {
 
 void SceneLooks::removing(ObjectId id, Component& component) {
     if (auto found = held_.find(id); found != held_.end() && std::erase(found->second.looks, &component) > 0) {
-        unbake(found->second);
+        unplace(found->second);
         if (found->second.looks.empty()) {
             held_.erase(found);
             movers_.erase(id);
         } else {
-            toBake_.push_back(id);
+            toPlace_.push_back(id);
         }
     }
     if (std::erase_if(cameras_, [&](const auto& entry) { return entry.second == &component; }) > 0) cameraStale_ = true;
@@ -80,11 +80,9 @@ void SceneLooks::hierarchyChanged(ObjectId root) {
 
 void SceneLooks::poseSet(ObjectId root) { posed_.insert(root); }
 
-void SceneLooks::unbake(Held& held) {
+void SceneLooks::unplace(Held& held) {
     for (std::uint32_t slot : held.shapes) {
-        StillShape& shape = shapes_[slot];
-        vertices_.giveBack(shape.first, shape.size);
-        Area& area = areas_[shape.area];
+        Area& area = areas_[shapes_[slot].area];
         std::erase(area.shapes, slot);
         area.stale = true;
         freeShapes_.push_back(slot);
@@ -92,8 +90,8 @@ void SceneLooks::unbake(Held& held) {
     held.shapes.clear();
 }
 
-void SceneLooks::bake(ObjectId id, Held& held) {
-    unbake(held);
+void SceneLooks::place(ObjectId id, Held& held) {
+    unplace(held);
     held.spins = std::any_of(held.looks.begin(), held.looks.end(), [](const Look* look) { return look->spin != 0; });
     if (held.spins) {
         held.moving = true;
@@ -104,30 +102,15 @@ void SceneLooks::bake(ObjectId id, Held& held) {
     const std::int64_t area = areaOf(pose.position);
     for (const Look* look : held.looks) {
         const Mat4 object = lookPose(pose, *look, 0);
-        for (const Shape& shape : look->shapes) bakeShape(shape, object.affineTimes(shapePose(shape)), area, held);
+        for (const Shape& shape : look->shapes) placeShape(shape, object.affineTimes(shapePose(shape)), area, held);
     }
 }
 
-void SceneLooks::bakeShape(const Shape& shape, const Mat4& model, std::int64_t area, Held& held) {
+void SceneLooks::placeShape(const Shape& shape, const Mat4& model, std::int64_t area, Held& held) {
     // A non-finite pose from bad data would draw garbage across the screen.
     if (!finite(model)) return;
-    const auto& levels = meshes_[static_cast<std::size_t>(shape.kind)];
     StillShape still;
     still.model = model, still.color = shape.color, still.kind = shape.kind, still.area = area;
-    // Levels that are the same mesh share their corners.
-    for (std::size_t level = 0; level < kDetailLevels; ++level) {
-        const bool same = level > 0 && levels[level].corners == levels[level - 1].corners;
-        still.level[level] = same ? still.level[level - 1] : still.size;
-        if (!same) still.size += static_cast<std::uint32_t>(levels[level].corners.size());
-    }
-    still.first = vertices_.take(still.size);
-    BakedVertex* out = vertices_.write(still.first);
-    const std::uint32_t color = packColor(shape.color);
-    for (std::size_t level = 0; level < kDetailLevels; ++level) {
-        if (level > 0 && still.level[level] == still.level[level - 1]) continue;
-        for (const Vec3& corner : levels[level].corners) *out++ = {model.transformPoint(corner), color};
-    }
-    for (std::uint32_t& at : still.level) at += still.first;
     auto squared = [&](int col) { return dot(model.column(col), model.column(col)); };
     still.centre = model.column(3);
     still.radius = 0.8661f * std::sqrt(std::max({squared(0), squared(1), squared(2)}));
@@ -164,7 +147,7 @@ void SceneLooks::boundArea(Area& area) const {
     }
 }
 
-// What the world told since the last frame, brought into the baked shapes and the moving ones.
+// What the world told since the last frame, brought into the placed shapes and the moving ones.
 void SceneLooks::bringUpToDate() {
     for (ObjectId root : posed_) {
         if (!world_.alive(root)) continue;
@@ -173,9 +156,9 @@ void SceneLooks::bringUpToDate() {
             if (found == held_.end()) return;
             Held& held = found->second;
             held.settled = 0;
-            // One not baked yet is baked where it now stands.
+            // One not placed yet is placed where it now stands.
             if (held.moving || held.shapes.empty()) return;
-            unbake(held);
+            unplace(held);
             held.moving = true;
             movers_.insert(id);
         });
@@ -185,8 +168,8 @@ void SceneLooks::bringUpToDate() {
         if (!world_.alive(root)) continue;
         world_.walk(root, [&](ObjectId id) {
             if (auto found = held_.find(id); found != held_.end() && !found->second.moving) {
-                unbake(found->second);
-                toBake_.push_back(id);
+                unplace(found->second);
+                toPlace_.push_back(id);
             }
         });
     }
@@ -195,19 +178,19 @@ void SceneLooks::bringUpToDate() {
         Held& held = held_.at(*mover);
         if (!held.spins && ++held.settled > kSettleFrames) {
             held.moving = false;
-            toBake_.push_back(*mover);
+            toPlace_.push_back(*mover);
             mover = movers_.erase(mover);
         } else {
             ++mover;
         }
     }
-    for (ObjectId id : toBake_) {
+    for (ObjectId id : toPlace_) {
         auto found = held_.find(id);
         if (found == held_.end() || found->second.moving || !world_.alive(id) || world_.get(id).destroyPending) continue;
-        unbake(found->second);
-        if (world_.activeInHierarchy(id)) bake(id, found->second);
+        unplace(found->second);
+        if (world_.activeInHierarchy(id)) place(id, found->second);
     }
-    toBake_.clear();
+    toPlace_.clear();
     for (auto area = areas_.begin(); area != areas_.end();) {
         if (area->second.shapes.empty()) {
             area = areas_.erase(area);
@@ -248,7 +231,6 @@ void SceneLooks::collect(const ViewSettings& settings, double clock, SceneFrame&
     bringUpToDate();
     if (cameraStale_) chooseCamera();
     out.clear();
-    out.still = &vertices_;
     if (camera_.assigned()) {
         const WorldPose& pose = world_.worldPose(camera_);
         auto camera = std::find_if(cameras_.begin(), cameras_.end(), [&](const auto& c) { return c.first == camera_; });
@@ -263,7 +245,7 @@ void SceneLooks::collect(const ViewSettings& settings, double clock, SceneFrame&
         }
         for (std::uint32_t slot : area.shapes) {
             const StillShape& shape = shapes_[slot];
-            out.shapes[static_cast<std::size_t>(shape.kind)].push_back({shape.model, shape.color, 0, shape.level});
+            out.shapes[static_cast<std::size_t>(shape.kind)].push_back({shape.model, shape.color});
         }
     }
     for (ObjectId id : movers_) {

@@ -1,13 +1,12 @@
 #pragma once
 // The looks and cameras of the world as the world tells of them, gathered into each frame's
-// SceneFrame without walking the objects. A look at rest is baked once into StillVertices,
-// filed under the area of the field it stands in, and handed to each frame from there; whole
-// areas out of sight are left out at once. A look whose object (or one above it) is given a pose
-// is baked every frame instead, until it has stood still for a while; one that spins as drawn
-// always is. A look is taken as it is when it comes to rest: its shapes do not change after.
-#include "frontend/SceneBake.h"
+// SceneFrame without walking the objects. A look at rest has its shapes placed in the world
+// once, filed under the area of the field it stands in, and handed to each frame from there;
+// whole areas out of sight are left out at once. A look whose object (or one above it) is given
+// a pose is placed every frame instead, until it has stood still for a while; one that spins as
+// drawn always is. A look is taken as it is when it comes to rest: its shapes do not change
+// after.
 #include "frontend/SceneFrame.h"
-#include "frontend/StillVertices.h"
 
 #include "engine/WorldListener.h"
 
@@ -27,7 +26,7 @@ class World;
 
 class SceneLooks : public WorldListener {
 public:
-    // Frames a look must stand still to be baked for good again.
+    // Frames a look must stand still to be kept placed again.
     static constexpr int kSettleFrames = 30;
     // The side of the square areas the still shapes are filed under, in metres.
     static constexpr float kAreaSize = 16;
@@ -48,14 +47,14 @@ public:
     // `clock` (seconds) turns the looks that spin as drawn.
     void collect(const ViewSettings& settings, double clock, SceneFrame& out);
 
-    // For tests and figures: shapes kept baked, and objects whose looks are baked every frame.
+    // For tests and figures: shapes kept placed, and objects whose looks are placed every frame.
     std::size_t stillShapes() const { return shapes_.size() - freeShapes_.size(); }
     std::size_t movingObjects() const { return movers_.size(); }
 
 private:
     struct Held {
         std::vector<const Look*> looks;
-        std::vector<std::uint32_t> shapes;   // its baked shapes, while it is at rest
+        std::vector<std::uint32_t> shapes;   // its placed shapes, while it is at rest
         bool moving = false;
         bool spins = false;
         int settled = 0;   // frames since it was last given a pose, while moving
@@ -64,8 +63,6 @@ private:
         Mat4 model;
         Color color;
         Shape::Kind kind = Shape::Kind::Box;
-        std::array<std::uint32_t, kDetailLevels> level{};   // where each level's corners begin
-        std::uint32_t first = 0, size = 0;                  // its block of corners
         std::int64_t area = 0;
         Vec3 centre;
         float radius = 0;
@@ -79,25 +76,23 @@ private:
 
     void take(ObjectId id, Component& component);
     void bringUpToDate();
-    void unbake(Held& held);
-    void bake(ObjectId id, Held& held);
-    void bakeShape(const Shape& shape, const Mat4& model, std::int64_t area, Held& held);
+    void unplace(Held& held);
+    void place(ObjectId id, Held& held);
+    void placeShape(const Shape& shape, const Mat4& model, std::int64_t area, Held& held);
     void boundArea(Area& area) const;
     void chooseCamera();
     void addMoving(ObjectId id, const Held& held, double clock, SceneFrame& out) const;
 
     World& world_;
-    ShapeMeshes meshes_ = allShapeMeshes();
     std::unordered_map<ObjectId, Held> held_;
     std::unordered_set<ObjectId> movers_;
-    std::vector<ObjectId> toBake_;
+    std::vector<ObjectId> toPlace_;
     // Poses and activity change many times a frame, so they are only noted there, and matched
     // to the looks once a frame.
     std::unordered_set<ObjectId> posed_, changed_;
     std::vector<StillShape> shapes_;
     std::vector<std::uint32_t> freeShapes_;
     std::map<std::int64_t, Area> areas_;
-    StillVertices vertices_;
     std::vector<std::pair<ObjectId, const Camera*>> cameras_;
     ObjectId camera_;
     bool cameraStale_ = true;

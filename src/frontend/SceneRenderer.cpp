@@ -216,21 +216,7 @@ void SceneRenderer::drawIndices(const GlProgram& program, const CameraView& came
                    reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
 }
 
-// Near things first and the wide ground last, so that hidden pixels fail the depth test before
-// they are shaded. The still shapes' corners are copied from those baked for them.
-void SceneRenderer::send(const SceneFrame& frame, const ViewSettings& view) {
-    const CameraView& camera = *frame.camera;
-    baked_.vertices.clear();
-    baked_.triangles.clear();
-    bakeScene(frame, meshes_, baked_);
-    shapeIndices_ = baked_.triangles.size();
-    groundFrame_.shapes[static_cast<std::size_t>(Shape::Kind::Plane)] = {
-        {Mat4::pose({camera.position.x, -kGroundDrop, camera.position.z}, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor}};
-    bakeScene(groundFrame_, meshes_, baked_);
-    shapeBuffers_.fill(baked_.vertices, baked_.triangles);
-}
-
-void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view, bool fresh) {
+void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     if (!frame.camera) {
         glClearColor(0.1f, 0.12f, 0.1f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -239,11 +225,17 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view, bool
     const CameraView& camera = *frame.camera;
     glClear(GL_DEPTH_BUFFER_BIT);
     Mat4 viewProjection = qb::viewProjection(camera, view);
-    if (fresh) {
-        send(frame, view);
-    } else {
-        shapeBuffers_.bind();
-    }
+
+    // Near things first and the wide ground last, so that hidden pixels fail the depth test
+    // before they are shaded.
+    baked_.vertices.clear();
+    baked_.triangles.clear();
+    bakeScene(frame, meshes_, baked_);
+    const std::size_t shapeIndices = baked_.triangles.size();
+    groundFrame_.shapes[static_cast<std::size_t>(Shape::Kind::Plane)] = {
+        {Mat4::pose({camera.position.x, -kGroundDrop, camera.position.z}, {}, {view.farPlane * 2, 1, view.farPlane * 2}), kGroundColor}};
+    bakeScene(groundFrame_, meshes_, baked_);
+    shapeBuffers_.fill(baked_.vertices, baked_.triangles);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -252,8 +244,8 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view, bool
     // counter-clockwise around their outward normals reach the screen clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    drawIndices(shapes_, camera, view, viewProjection, 0, shapeIndices_);
-    drawIndices(ground_, camera, view, viewProjection, shapeIndices_, baked_.triangles.size());
+    drawIndices(shapes_, camera, view, viewProjection, 0, shapeIndices);
+    drawIndices(ground_, camera, view, viewProjection, shapeIndices, baked_.triangles.size());
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     drawSky(camera, viewProjection);

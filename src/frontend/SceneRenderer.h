@@ -21,9 +21,8 @@ public:
     ~SceneRenderer();
 
     std::string init();   // an empty string on success
-    // Draws into the current viewport; without a camera only clears it. A frame drawn again
-    // (`fresh` false) is drawn from what was sent for it.
-    void draw(const SceneFrame& frame, const ViewSettings& view, bool fresh = true);
+    // Draws into the current viewport; without a camera only clears it.
+    void draw(const SceneFrame& frame, const ViewSettings& view);
 
 private:
     void drawSky(const CameraView& camera, const Mat4& viewProjection);
@@ -36,10 +35,7 @@ private:
     ShapeMeshes meshes_ = allShapeMeshes();
     BakedScene baked_;
     SceneFrame groundFrame_;
-    void send(const SceneFrame& frame, const ViewSettings& view);
-
     StreamedTriangles shapeBuffers_, softBuffers_;
-    std::size_t shapeIndices_ = 0;
     GLuint skyVao_ = 0;
 };
 

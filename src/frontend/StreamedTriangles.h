@@ -26,9 +26,6 @@ public:
         fillBytes(vertices.data(), vertices.size() * sizeof(Vertex), triangles);
     }
 
-    // Binds the array with what it was filled with last.
-    void bind() const { glBindVertexArray(array_); }
-
 private:
     void fillBytes(const void* vertices, std::size_t bytes, const std::vector<std::uint32_t>& triangles) const;
 
