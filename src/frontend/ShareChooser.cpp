@@ -17,14 +17,18 @@ constexpr Color kQuiet{0.78f, 0.8f, 0.76f, 1};
 
 // A link has no spaces to wrap at, and shrunk onto one line it is too small to read: it breaks
 // after its host and before its query instead.
-std::string linkLines(std::string text) {
+std::string linkLines(const std::string& text) {
     if (text.find(' ') != std::string::npos) return text;
-    if (const auto query = text.find('?'); query != std::string::npos && query > 0) text.insert(query, "\n");
     const auto scheme = text.find("://");
-    if (const auto path = text.find('/', scheme == std::string::npos ? 0 : scheme + 3); path != std::string::npos && path > 0) {
-        text.insert(path, "\n");
+    const auto query = text.find('?');
+    const auto path = text.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    std::string lines;
+    lines.reserve(text.size() + 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && (i == query || i == path)) lines += '\n';
+        lines += text[i];
     }
-    return text;
+    return lines;
 }
 
 } // namespace
