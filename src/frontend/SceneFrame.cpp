@@ -71,11 +71,15 @@ bool ViewVolume::outside(const Vec3& centre, float radius) const {
     return std::any_of(planes_.begin(), planes_.end(), [&](const Plane& p) { return dot(p.normal, centre) + p.distance < -radius; });
 }
 
+float boundingRadius(const Mat4& model) {
+    auto squared = [&](int col) { return dot(model.column(col), model.column(col)); };
+    return 0.8661f * std::sqrt(std::max({squared(0), squared(1), squared(2)}));
+}
+
 bool ViewVolume::place(Shape::Kind kind, ShapeInstance& shape) const {
     Vec3 centre = shape.model.column(3);
     auto squared = [&](int col) { return dot(shape.model.column(col), shape.model.column(col)); };
-    // Half the diagonal of the unit box, stretched by the longest axis.
-    float radius = 0.8661f * std::sqrt(std::max({squared(0), squared(1), squared(2)}));
+    float radius = boundingRadius(shape.model);
     if (outside(centre, radius)) return false;
     float distance = (centre - eye_).length();
     if (distance <= radius) return true;

@@ -50,6 +50,10 @@ struct ViewSettings {
     float smallestPixels = 1;   // shapes that would cover less than this across are left out
 };
 
+// A sphere around a unit shape placed by `model`: half the unit box's diagonal, stretched by
+// the longest axis.
+float boundingRadius(const Mat4& model);
+
 // What the camera sees: shapes outside it, or too small in it to see, are culled, and the round
 // ones far away get fewer sides.
 class ViewVolume {

@@ -111,9 +111,8 @@ void SceneLooks::placeShape(const Shape& shape, const Mat4& model, std::int64_t 
     if (!finite(model)) return;
     StillShape still;
     still.model = model, still.color = shape.color, still.kind = shape.kind, still.area = area;
-    auto squared = [&](int col) { return dot(model.column(col), model.column(col)); };
     still.centre = model.column(3);
-    still.radius = 0.8661f * std::sqrt(std::max({squared(0), squared(1), squared(2)}));
+    still.radius = boundingRadius(model);
 
     std::uint32_t slot;
     if (!freeShapes_.empty()) {
