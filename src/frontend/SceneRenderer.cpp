@@ -1,5 +1,7 @@
 #include "frontend/SceneRenderer.h"
 
+#include "frontend/SkyArea.h"
+
 #include <cstddef>
 #include <type_traits>
 
@@ -8,6 +10,7 @@ namespace {
 
 static_assert(sizeof(BakedVertex) == 4 * sizeof(float) && std::is_standard_layout_v<BakedVertex>);
 static_assert(sizeof(SoftVertex) == 8 * sizeof(float) && std::is_standard_layout_v<SoftVertex>);
+static_assert(sizeof(Vec2) == 2 * sizeof(float) && std::is_standard_layout_v<Vec2>);
 
 constexpr float kFogStart = 120;
 constexpr float kGroundDrop = 0.08f;   // under the scenes' own floors, clear of their depth
@@ -66,15 +69,16 @@ void main() {
 }
 )";
 
-// The ray through each corner of the screen, as a difference of homogeneous points: that is
-// linear across the screen, so it is found at the corners and only normalised per pixel.
+// The ray through each corner of the sky's part of the screen, as a difference of homogeneous
+// points: that is linear across the screen, so it is found at the corners and only normalised
+// per pixel.
 const char* kSkyVertex = R"(
 uniform mat4 inverseViewProjection;
 uniform vec3 eye;
+uniform vec2 corners[5];
 SCREEN_LINEAR out vec3 ray;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vec2 ndc = corner * 2.0 - 1.0;
+    vec2 ndc = corners[gl_VertexID];
     vec4 far = inverseViewProjection * vec4(ndc, 1.0, 1.0);
     ray = far.xyz - eye * far.w;
     gl_Position = vec4(ndc, 1.0, 1.0);
@@ -185,9 +189,12 @@ void SceneRenderer::drawQuads(const SoftQuads& quads, const CameraView& camera, 
     glBindVertexArray(0);
 }
 
-void SceneRenderer::drawSky(const CameraView& camera, const Mat4& viewProjection) {
+void SceneRenderer::drawSky(const CameraView& camera, const ViewSettings& view, const Mat4& viewProjection) {
+    const Mat4 inverted = viewProjection.inverse();
+    // Not below the ground's far edge, which always covers the sky there.
+    const SkyArea area = skyArea(inverted, camera.position, camera.position.y + kGroundDrop, view.farPlane);
+    if (area.count == 0) return;
     sky_.use();
-    Mat4 inverted = viewProjection.inverse();
     glUniformMatrix4fv(sky_.uniform("inverseViewProjection"), 1, GL_FALSE, inverted.m.data());
     glUniform3f(sky_.uniform("eye"), camera.position.x, camera.position.y, camera.position.z);
     setColor(sky_.uniform("zenith"), mixColor(camera.background, {0.2f, 0.4f, 0.8f, 1}, 0.2f));
@@ -195,8 +202,9 @@ void SceneRenderer::drawSky(const CameraView& camera, const Mat4& viewProjection
     // Last, at the far end of the depth range: only what no shape covers is painted.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glUniform2fv(sky_.uniform("corners"), static_cast<GLsizei>(area.count), &area.corners[0].x);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(area.count));
     glDepthMask(GL_TRUE);
 }
 
@@ -248,7 +256,7 @@ void SceneRenderer::draw(const SceneFrame& frame, const ViewSettings& view) {
     drawIndices(ground_, camera, view, viewProjection, shapeIndices, baked_.triangles.size());
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
-    drawSky(camera, viewProjection);
+    drawSky(camera, view, viewProjection);
     // After the sky, so that particles against it are not painted over.
     drawQuads(frame.quads, camera, view, viewProjection);
     glDisable(GL_DEPTH_TEST);

@@ -25,7 +25,7 @@ public:
     void draw(const SceneFrame& frame, const ViewSettings& view);
 
 private:
-    void drawSky(const CameraView& camera, const Mat4& viewProjection);
+    void drawSky(const CameraView& camera, const ViewSettings& view, const Mat4& viewProjection);
     void drawQuads(const SoftQuads& quads, const CameraView& camera, const ViewSettings& view, const Mat4& viewProjection);
     // Draws the baked triangles whose indices lie in [first, end).
     void drawIndices(const GlProgram& program, const CameraView& camera, const ViewSettings& view, const Mat4& viewProjection,
