@@ -19,6 +19,13 @@ std::uint32_t packColor(const Color& c) {
     return channel(c.r, 0) | channel(c.g, 8) | channel(c.b, 16) | channel(c.a, 24);
 }
 
+Color litFace(const Color& paint, const Vec3& normal, const Vec3& sun) {
+    const float sunlight = std::max(dot(normal, sun), 0.0f);
+    const float skylight = 0.5f + 0.5f * normal.y;
+    const float light = 0.42f + 0.22f * skylight + 0.5f * sunlight;
+    return {paint.r * light, paint.g * light, paint.b * light, paint.a};
+}
+
 ShapeMeshes allShapeMeshes() {
     ShapeMeshes out;
     for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) {
@@ -29,18 +36,43 @@ ShapeMeshes allShapeMeshes() {
 
 namespace {
 
-void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeInstance& shape, BakedScene& out) {
+const Vec3 kSun = sunDirection();
+
+// The slope of a face from its first triangle's corners; a face squashed to nothing faces up.
+Vec3 faceNormal(const Vec3& a, const Vec3& b, const Vec3& c, bool mirrored) {
+    const Vec3 wound = cross(b - a, c - a);
+    const float length = wound.length();
+    if (!(length > 0) || !std::isfinite(length)) return {0, 1, 0};
+    return wound * ((mirrored ? -1.0f : 1.0f) / length);
+}
+
+void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeInstance& shape, const Vec3* eye, BakedScene& out) {
     const ShapeMesh& mesh = levels[std::min(shape.detail, kDetailLevels - 1)];
-    auto first = static_cast<std::uint32_t>(out.vertices.size());
-    std::uint32_t color = packColor(shape.color);
-    for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), color});
-    // A mirroring scale turns the faces inside out; winding them back keeps them visible.
+    const auto first = out.vertices.size();
+    for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), 0});
+    // A mirroring scale turns the faces inside out; winding them back keeps them visible, and
+    // keeps each triangle's last corner last.
     const Mat4& m = shape.model;
     bool mirrored = dot(m.column(0), cross(m.column(1), m.column(2))) < 0;
-    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-        out.triangles.push_back(first + mesh.triangles[i]);
-        out.triangles.push_back(first + mesh.triangles[mirrored ? i + 2 : i + 1]);
-        out.triangles.push_back(first + mesh.triangles[mirrored ? i + 1 : i + 2]);
+    BakedVertex* corners = out.vertices.data() + first;
+    const auto index = [&](std::size_t i) { return static_cast<std::uint32_t>(first + mesh.triangles[i]); };
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+        const std::size_t begin = std::size_t{mesh.faces[f].firstTriangle} * 3;
+        const std::size_t end = f + 1 < mesh.faces.size() ? std::size_t{mesh.faces[f + 1].firstTriangle} * 3 : mesh.triangles.size();
+        const std::uint16_t* t = &mesh.triangles[begin];
+        const Vec3 normal = faceNormal(corners[t[0]].position, corners[t[1]].position, corners[t[2]].position, mirrored);
+        // A face plainly turned away from the eye is left out here rather than by the GPU,
+        // which would shade its corners first; one seen edge-on is kept.
+        if (eye) {
+            const Vec3 toEye = *eye - corners[t[0]].position;
+            if (dot(normal, toEye) < -1e-3f * toEye.length()) continue;
+        }
+        corners[mesh.faces[f].litCorner].color = packColor(litFace(shape.color, normal, kSun));
+        for (std::size_t i = begin; i + 2 < end; i += 3) {
+            out.triangles.push_back(index(mirrored ? i + 1 : i));
+            out.triangles.push_back(index(mirrored ? i : i + 1));
+            out.triangles.push_back(index(i + 2));
+        }
     }
 }
 
@@ -49,7 +81,7 @@ void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeIn
 void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out) {
     if (!frame.camera) {
         for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) {
-            for (const ShapeInstance& shape : frame.shapes[kind]) bakeShape(meshes[kind], shape, out);
+            for (const ShapeInstance& shape : frame.shapes[kind]) bakeShape(meshes[kind], shape, nullptr, out);
         }
         return;
     }
@@ -70,7 +102,7 @@ void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& o
         }
     }
     std::sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
-    for (const Placed& p : order) bakeShape(meshes[p.kind], frame.shapes[p.kind][p.index], out);
+    for (const Placed& p : order) bakeShape(meshes[p.kind], frame.shapes[p.kind][p.index], &eye, out);
 }
 
 } // namespace qb

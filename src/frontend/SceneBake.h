@@ -25,9 +25,14 @@ struct BakedScene {
 using ShapeMeshes = std::array<std::array<ShapeMesh, kDetailLevels>, kShapeKindCount>;
 ShapeMeshes allShapeMeshes();
 
-// Appends every shape of the frame to `out`, each corner at its world position.
+// Appends every shape of the frame to `out`, each corner at its world position and in its
+// face's light.
 void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out);
 
 std::uint32_t packColor(const Color& color);
+
+// A face's colour turned towards `normal` (unit) under the sun: lit by the sun and by the sky
+// above, so that every face of a shape reads apart.
+Color litFace(const Color& paint, const Vec3& normal, const Vec3& sun);
 
 } // namespace qb

@@ -23,14 +23,21 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(
+const char* kSolidFragment = R"(
+in vec4 tint;
+out vec4 pixel;
+void main() {
+    pixel = tint;
+}
+)";
+
+const char* kGlyphFragment = R"(
 in vec4 tint;
 in vec2 texel;
 uniform sampler2D atlas;
 out vec4 pixel;
 void main() {
-    float coverage = texel.x < 0.0 ? 1.0 : texture(atlas, texel).r;
-    pixel = vec4(tint.rgb, tint.a * coverage);
+    pixel = vec4(tint.rgb, tint.a * texture(atlas, texel).r);
 }
 )";
 
@@ -43,7 +50,15 @@ UiRenderer::~UiRenderer() {
 }
 
 std::string UiRenderer::init() {
-    if (auto error = program_.build(kVertex, kFragment); !error.empty()) return "canvas shader: " + error;
+    if (auto error = solids_.build(kVertex, kSolidFragment); !error.empty()) return "canvas fill shader: " + error;
+    if (auto error = glyphs_.build(kVertex, kGlyphFragment); !error.empty()) return "canvas glyph shader: " + error;
+    // Uniforms stay with their program, and these never change.
+    for (const GlProgram* program : {&solids_, &glyphs_}) {
+        program->use();
+        glUniform2f(program->uniform("canvas"), kCanvasSize.x, kCanvasSize.y);
+    }
+    glUniform1i(glyphs_.uniform("atlas"), 0);
+    glUseProgram(0);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vao_);
@@ -78,10 +93,8 @@ void UiRenderer::upload(FontAtlas& atlas) {
 }
 
 void UiRenderer::draw(const std::vector<UiVertex>& vertices) {
-    if (vertices.empty()) return;
-    program_.use();
-    glUniform2f(program_.uniform("canvas"), kCanvasSize.x, kCanvasSize.y);
-    glUniform1i(program_.uniform("atlas"), 0);
+    splitUiRuns(vertices, runs_);
+    if (runs_.empty()) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glEnable(GL_BLEND);
@@ -89,7 +102,10 @@ void UiRenderer::draw(const std::vector<UiVertex>& vertices) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    for (const UiRun& run : runs_) {
+        (run.textured ? glyphs_ : solids_).use();
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_BLEND);

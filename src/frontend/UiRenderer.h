@@ -1,9 +1,10 @@
 #pragma once
 // Draws the canvas's triangles over the 3D view, blended, in the order they were painted; glyphs
-// take their coverage from the font atlas's texture.
+// take their coverage from the font atlas's texture, solid fills are drawn without it.
 #include "frontend/FontAtlas.h"
 #include "frontend/GlProgram.h"
 #include "frontend/UiPainter.h"
+#include "frontend/UiRuns.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@ public:
     void upload(FontAtlas& atlas);
 
 private:
-    GlProgram program_;
+    GlProgram solids_;
+    GlProgram glyphs_;
+    std::vector<UiRun> runs_;
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
     GLuint atlas_ = 0;
