@@ -21,6 +21,11 @@ Vec3 facing(const qb::BakedScene& baked, std::size_t triangle) {
     return qb::cross(b - a, c - a);
 }
 
+// The colour a triangle is filled with: its last corner's, as flat colours are taken.
+std::uint32_t filledWith(const qb::BakedScene& baked, std::size_t triangle) { return baked.vertices[baked.triangles[triangle * 3 + 2]].color; }
+
+std::uint32_t lit(qb::Color color, Vec3 normal) { return qb::packColor(qb::litFace(color, qb::normalize(normal), qb::sunDirection())); }
+
 TEST(SceneBakeList, ShapesLandAtTheirWorldCornersWithTheirColourAndTheirOwnIndices) {
     const auto meshes = qb::allShapeMeshes();
     qb::SceneFrame frame = frameWith(Shape::Kind::Box, qb::Mat4::pose({10, 0, 0}, {}, {2, 2, 2}), {1, 0.5f, 0, 1});
@@ -31,9 +36,9 @@ TEST(SceneBakeList, ShapesLandAtTheirWorldCornersWithTheirColourAndTheirOwnIndic
     const auto& plane = meshes[static_cast<std::size_t>(Shape::Kind::Plane)][0];
     ASSERT_EQ(baked.vertices.size(), box.corners.size() + plane.corners.size());
     ASSERT_EQ(baked.triangles.size(), box.triangles.size() + plane.triangles.size());
-    for (std::size_t i = 0; i < box.corners.size(); ++i) {
-        EXPECT_EQ(baked.vertices[i].position, (Vec3{10, 0, 0} + box.corners[i] * 2));
-        EXPECT_EQ(baked.vertices[i].color, qb::packColor({1, 0.5f, 0, 1}));
+    for (std::size_t i = 0; i < box.corners.size(); ++i) EXPECT_EQ(baked.vertices[i].position, (Vec3{10, 0, 0} + box.corners[i] * 2));
+    for (std::size_t t = 0; t < box.triangles.size() / 3; ++t) {
+        EXPECT_EQ(filledWith(baked, t), lit({1, 0.5f, 0, 1}, facing(baked, t))) << "triangle " << t << " in its face's light";
     }
     for (std::size_t i = box.triangles.size(); i < baked.triangles.size(); ++i) {
         EXPECT_GE(baked.triangles[i], box.corners.size()) << "the plane's triangles use the plane's corners";
@@ -51,9 +56,11 @@ TEST(SceneBakeList, SeenByACameraTheNearestShapesComeFirst) {
     const std::size_t plane = meshes[static_cast<std::size_t>(Shape::Kind::Plane)][0].corners.size();
     const std::size_t box = meshes[static_cast<std::size_t>(Shape::Kind::Box)][0].corners.size();
     ASSERT_EQ(baked.vertices.size(), plane + 2 * box);
-    EXPECT_EQ(baked.vertices[0].color, qb::packColor({0, 0, 1, 1}));
-    EXPECT_EQ(baked.vertices[plane].color, qb::packColor({0, 1, 0, 1}));
-    EXPECT_EQ(baked.vertices[plane + box].color, qb::packColor({1, 0, 0, 1}));
+    // The plane lies edge-on to the eye and is kept; each box shows only its near face.
+    ASSERT_EQ(baked.triangles.size(), 3u * (2 + 2 + 2));
+    EXPECT_EQ(filledWith(baked, 0), lit({0, 0, 1, 1}, {0, 1, 0}));
+    EXPECT_EQ(filledWith(baked, 2), lit({0, 1, 0, 1}, {0, 0, -1}));
+    EXPECT_EQ(filledWith(baked, 4), lit({1, 0, 0, 1}, {0, 0, -1}));
     EXPECT_EQ(baked.triangles.front(), meshes[static_cast<std::size_t>(Shape::Kind::Plane)][0].triangles.front()) << "indices follow";
 }
 
@@ -66,6 +73,26 @@ TEST(SceneBakeList, AMirroredShapeKeepsItsFacesTurnedOutwards) {
     for (std::size_t t = 0; t < plain.triangles.size() / 3; ++t) {
         const Vec3& a = mirrored.vertices[mirrored.triangles[t * 3]].position;
         EXPECT_GT(qb::dot(facing(mirrored, t), a), -1e-5f) << "triangle " << t << " turned inwards";
+    }
+}
+
+// Faces turned away from the eye are left out before the GPU sees them, mirrored or not; what is
+// kept faces the eye.
+TEST(SceneBakeList, SeenByACameraOnlyTheFacesTurnedToItAreKept) {
+    const auto meshes = qb::allShapeMeshes();
+    for (const Vec3 scale : {Vec3{1, 1, 1}, Vec3{-1, 1, 1}}) {
+        qb::SceneFrame frame = frameWith(Shape::Kind::Box, qb::Mat4::pose({3, 3, 10}, {}, scale), {1, 1, 1, 1});
+        qb::BakedScene all;
+        qb::bakeScene(frame, meshes, all);
+        EXPECT_EQ(all.triangles.size(), 36u) << "without a camera every face is kept";
+        frame.camera = qb::CameraView{};
+        qb::BakedScene seen;
+        qb::bakeScene(frame, meshes, seen);
+        ASSERT_EQ(seen.triangles.size(), 3u * 6) << "the near, left and bottom faces of a box up, right and ahead";
+        for (std::size_t t = 0; t < seen.triangles.size() / 3; ++t) {
+            const Vec3& corner = seen.vertices[seen.triangles[t * 3]].position;
+            EXPECT_GT(qb::dot(facing(seen, t), Vec3{} - corner), 0) << "triangle " << t << " faces away";
+        }
     }
 }
 

@@ -39,21 +39,31 @@ protected:
         EngineFixture::TearDown();
     }
 
-    // The corners of every triangle the next frame draws, still and moving alike.
+    // The corners of every triangle the next frame draws, still and moving alike, each with the
+    // colour its triangle is filled with.
     std::vector<Corner> drawn() {
         qb::SceneFrame frame;
         looks->collect({}, 0, frame);
         qb::BakedScene baked;
         qb::bakeScene(frame, meshes, baked);
         std::vector<Corner> out;
-        for (std::uint32_t i : baked.triangles) out.push_back({baked.vertices.at(i).position, baked.vertices.at(i).color});
+        for (std::size_t i = 0; i < baked.triangles.size(); ++i) {
+            const std::uint32_t filled = baked.vertices.at(baked.triangles[i - i % 3 + 2]).color;
+            out.push_back({baked.vertices.at(baked.triangles[i]).position, filled});
+        }
         return out;
     }
-    // Whether a unit box of `color` centred at `centre` is drawn (its top far right corner).
+    // Whether a unit box of `color` centred at `centre` is drawn: a face of it, in that face's light.
     bool boxDrawn(const std::vector<Corner>& corners, Vec3 centre, qb::Color color) {
-        const Vec3 corner = centre + Vec3{0.5f, 0.5f, 0.5f};
+        std::vector<std::uint32_t> faces;
+        for (const Vec3 n : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, -1, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}}) {
+            faces.push_back(qb::packColor(qb::litFace(color, n, qb::sunDirection())));
+        }
         return std::any_of(corners.begin(), corners.end(), [&](const Corner& c) {
-            return (c.at - corner).length() < 1e-4f && c.color == qb::packColor(color);
+            const Vec3 off = c.at - centre;
+            const bool onCorner = std::fabs(std::fabs(off.x) - 0.5f) < 1e-4f && std::fabs(std::fabs(off.y) - 0.5f) < 1e-4f &&
+                                  std::fabs(std::fabs(off.z) - 0.5f) < 1e-4f;
+            return onCorner && std::find(faces.begin(), faces.end(), c.color) != faces.end();
         });
     }
     bool boxDrawn(Vec3 centre, qb::Color color = {1, 0, 0, 1}) { return boxDrawn(drawn(), centre, color); }

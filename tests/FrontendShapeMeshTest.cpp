@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -80,18 +81,59 @@ TEST_P(ShapeMeshKinds, FillsTheUnitBoxSoThatSizeIsScale) {
 
 // A closed mesh whose triangles share their corners has every edge twice, once each way; a
 // missing face, or a corner made twice, leaves an edge alone.
+// Edges are matched by where their corners are: a corner copied to carry a face's colour sits
+// exactly where the one it copies does.
 TEST_P(ShapeMeshKinds, ClosedMeshesShareEveryEdgeAndHaveNoHoles) {
     if (!GetParam().closed) GTEST_SKIP() << "a plane is one face";
     for (const qb::ShapeMesh& mesh : levels()) {
+        std::vector<int> place(mesh.corners.size());
+        for (std::size_t c = 0; c < mesh.corners.size(); ++c) {
+            place[c] = static_cast<int>(std::find(mesh.corners.begin(), mesh.corners.end(), mesh.corners[c]) - mesh.corners.begin());
+        }
         std::map<std::pair<int, int>, int> edges;
         for (std::size_t i = 0; i < mesh.triangles.size(); i += 3) {
-            for (std::size_t k = 0; k < 3; ++k) ++edges[{mesh.triangles[i + k], mesh.triangles[i + (k + 1) % 3]}];
+            for (std::size_t k = 0; k < 3; ++k) ++edges[{place[mesh.triangles[i + k]], place[mesh.triangles[i + (k + 1) % 3]]}];
         }
         for (const auto& [edge, count] : edges) {
             EXPECT_EQ(count, 1) << "edge " << edge.first << "-" << edge.second << " is used " << count << " times";
             EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << "edge " << edge.first << "-" << edge.second << " has no twin";
         }
     }
+}
+
+// A face is lit once, through the one corner its triangles all end at (where a flat colour is
+// taken from), so no two faces may share that corner, and a face must lie in one plane.
+TEST_P(ShapeMeshKinds, EachFaceOwnsTheLastCornerOfAllItsTrianglesAndLiesFlat) {
+    for (const qb::ShapeMesh& mesh : levels()) {
+        ASSERT_FALSE(mesh.faces.empty());
+        ASSERT_EQ(mesh.faces.front().firstTriangle, 0);
+        std::vector<int> litBy(mesh.corners.size(), -1);
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+            const auto& face = mesh.faces[f];
+            ASSERT_LT(face.litCorner, mesh.corners.size());
+            EXPECT_EQ(litBy[face.litCorner], -1) << "face " << f << " shares its lit corner with face " << litBy[face.litCorner];
+            litBy[face.litCorner] = static_cast<int>(f);
+            const std::size_t end = f + 1 < mesh.faces.size() ? mesh.faces[f + 1].firstTriangle : mesh.triangles.size() / 3;
+            ASSERT_LT(face.firstTriangle, end) << "face " << f << " has no triangle";
+            const auto all = triangles(mesh);
+            const auto& [a, b, c] = all[face.firstTriangle];
+            const Vec3 slope = qb::normalize(qb::cross(b - a, c - a));
+            for (std::size_t t = face.firstTriangle; t < end; ++t) {
+                EXPECT_EQ(mesh.triangles[t * 3 + 2], face.litCorner) << "face " << f << ", triangle " << t;
+                const auto& [p, q, r] = all[t];
+                expectNear(qb::normalize(qb::cross(q - p, r - p)), slope, "a face's triangles share its slope");
+            }
+        }
+    }
+}
+
+TEST(ShapeMeshShapes, FacesCostNoExtraCornersExceptOnTheBall) {
+    EXPECT_EQ(qb::shapeMesh(Shape::Kind::Box).corners.size(), 8u);
+    EXPECT_EQ(qb::shapeMesh(Shape::Kind::Cylinder).corners.size(), 24u);
+    EXPECT_EQ(qb::shapeMesh(Shape::Kind::Cylinder, qb::kDetailLevels - 1).corners.size(), 8u);
+    EXPECT_EQ(qb::shapeMesh(Shape::Kind::Wedge).corners.size(), 6u);
+    EXPECT_EQ(qb::shapeMesh(Shape::Kind::Plane).corners.size(), 4u);
+    EXPECT_EQ(qb::shapeMesh(Shape::Kind::Sphere).corners.size(), 80u) << "one corner per face of its 80";
 }
 
 // Far away a round shape is drawn with fewer faces; the others cost the same at every level.

@@ -13,56 +13,49 @@ constexpr float kFogStart = 120;
 constexpr float kGroundDrop = 0.08f;   // under the scenes' own floors, clear of their depth
 constexpr Color kGroundColor{0.37f, 0.55f, 0.27f, 1};
 
-// Two programs from one source: shapes, and the ground. The ground is one wide quad that
-// faces straight up, so it needs no slope found per pixel, but it reaches the horizon, so its
-// haze is found per pixel; a shape is small enough for its haze to follow its corners.
+// Two programs from one source: shapes, and the ground. Faces come lit; only the haze is
+// found here. The ground is one wide quad that reaches the horizon, so its haze is found per
+// pixel; a shape is small enough for its haze to follow its corners.
 const char* kShapeVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
 uniform mat4 viewProjection;
 uniform vec3 eye;
 flat out vec3 paint;
+#ifdef GROUND
 out vec3 place;
-#ifndef GROUND
+#else
 out float away;
 #endif
 void main() {
     gl_Position = viewProjection * vec4(position, 1.0);
     paint = color.rgb;
+#ifdef GROUND
     place = position;
-#ifndef GROUND
+#else
     away = distance(position, eye);
 #endif
 }
 )";
 
-// Each face is lit from its own slope, found per pixel: corners need no normals and faces are
-// flat whatever a shape's scale.
 const char* kShapeFragment = R"(
 flat in vec3 paint;
+#ifdef GROUND
 in vec3 place;
-#ifndef GROUND
+uniform vec3 eye;
+#else
 in float away;
 #endif
-uniform vec3 eye;
-uniform vec3 sunDirection;
 uniform float fogStart;
 uniform float fogEnd;
 uniform vec3 fogColor;
 out vec4 pixel;
 void main() {
 #ifdef GROUND
-    const vec3 n = vec3(0.0, 1.0, 0.0);
     float away = distance(place, eye);
-#else
-    vec3 n = normalize(cross(dFdx(place), dFdy(place)));
-    if (dot(n, eye - place) < 0.0) n = -n;
 #endif
-    float sun = max(dot(n, sunDirection), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 lit = paint * (0.42 + 0.22 * sky + 0.5 * sun);
     float fog = clamp((away - fogStart) / (fogEnd - fogStart), 0.0, 1.0);
-    pixel = vec4(mix(lit, fogColor, fog * fog), 1.0);
+    pixel = vec4(mix(paint, fogColor, fog * fog), 1.0);
 }
 )";
 
@@ -207,8 +200,6 @@ void SceneRenderer::drawIndices(const GlProgram& program, const CameraView& came
     program.use();
     glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
     glUniform3f(program.uniform("eye"), camera.position.x, camera.position.y, camera.position.z);
-    const Vec3 sun = sunDirection();
-    glUniform3f(program.uniform("sunDirection"), sun.x, sun.y, sun.z);
     glUniform1f(program.uniform("fogStart"), kFogStart);
     glUniform1f(program.uniform("fogEnd"), view.farPlane);
     setColor(program.uniform("fogColor"), horizonOf(camera.background));

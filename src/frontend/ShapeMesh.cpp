@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace qb {
 namespace {
@@ -15,17 +16,35 @@ namespace {
 constexpr std::array<int, kDetailLevels> kRoundSides{12, 8, 4};
 constexpr std::array<float, kDetailLevels> kDetailPixels{16, 5, 0};
 
+// Faces are gathered as convex polygons, then each is given a corner of its own to carry its
+// colour (a copy of one of its corners where the shared ones run out, as on a ball) and cut into
+// a fan of triangles that all end at that corner.
 class MeshBuilder {
 public:
-    void triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
-        for (const Vec3& p : {a, b, c}) out_.triangles.push_back(corner(p));
-    }
     // Corners in counter-clockwise order seen from the side the face looks at.
-    void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
-        triangle(a, b, c);
-        triangle(a, c, d);
+    void polygon(const std::vector<Vec3>& points) {
+        std::vector<std::uint16_t> face;
+        for (const Vec3& p : points) face.push_back(corner(p));
+        polygons_.push_back(std::move(face));
     }
-    ShapeMesh take() { return std::move(out_); }
+    void triangle(const Vec3& a, const Vec3& b, const Vec3& c) { polygon({a, b, c}); }
+    void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) { polygon({a, b, c, d}); }
+    ShapeMesh take() {
+        std::vector<int> litBy(out_.corners.size(), -1);
+        std::vector<std::uint16_t> lit(polygons_.size());
+        for (std::size_t face = 0; face < polygons_.size(); ++face) {
+            std::vector<bool> seen(litBy.size(), false);
+            if (!claim(static_cast<int>(face), litBy, seen)) {
+                litBy.push_back(static_cast<int>(face));
+                out_.corners.push_back(out_.corners[polygons_[face].front()]);
+            }
+        }
+        for (std::size_t c = 0; c < litBy.size(); ++c) {
+            if (litBy[c] >= 0) lit[static_cast<std::size_t>(litBy[c])] = static_cast<std::uint16_t>(c);
+        }
+        for (std::size_t face = 0; face < polygons_.size(); ++face) fan(polygons_[face], lit[face]);
+        return std::move(out_);
+    }
 
 private:
     // Corners are made by the same arithmetic wherever they recur, so equal means shared.
@@ -34,7 +53,32 @@ private:
         if (found == out_.corners.end()) found = out_.corners.insert(out_.corners.end(), p);
         return static_cast<std::uint16_t>(found - out_.corners.begin());
     }
+    // A free corner of the face, or one taken from a face that can move to another (augmenting path).
+    bool claim(int face, std::vector<int>& litBy, std::vector<bool>& seen) const {
+        for (std::uint16_t c : polygons_[static_cast<std::size_t>(face)]) {
+            if (seen[c]) continue;
+            seen[c] = true;
+            if (litBy[c] < 0 || claim(litBy[c], litBy, seen)) {
+                litBy[c] = face;
+                return true;
+            }
+        }
+        return false;
+    }
+    void fan(const std::vector<std::uint16_t>& face, std::uint16_t lit) {
+        // The copy of a corner stands in for it; the fan starts after the lit corner so that
+        // every triangle keeps the polygon's winding and ends there.
+        std::size_t at = 0;
+        while (at < face.size() && face[at] != lit && out_.corners[face[at]] != out_.corners[lit]) ++at;
+        out_.faces.push_back({static_cast<std::uint16_t>(out_.triangles.size() / 3), lit});
+        for (std::size_t i = 1; i + 1 < face.size(); ++i) {
+            out_.triangles.push_back(face[(at + i) % face.size()]);
+            out_.triangles.push_back(face[(at + i + 1) % face.size()]);
+            out_.triangles.push_back(lit);
+        }
+    }
     ShapeMesh out_;
+    std::vector<std::vector<std::uint16_t>> polygons_;
 };
 
 Vec3 onCircle(int i, int sides, float y) {
@@ -42,16 +86,11 @@ Vec3 onCircle(int i, int sides, float y) {
     return {0.5f * std::cos(angle), y, 0.5f * std::sin(angle)};
 }
 
-// A flat round face as a fan from its first corner, wound to look down -y or up +y.
+// A flat round face, wound to look down -y or up +y.
 void disc(MeshBuilder& b, int sides, float y) {
-    for (int i = 1; i + 1 < sides; ++i) {
-        Vec3 a = onCircle(0, sides, y), c = onCircle(i, sides, y), d = onCircle(i + 1, sides, y);
-        if (y > 0) {
-            b.triangle(a, d, c);
-        } else {
-            b.triangle(a, c, d);
-        }
-    }
+    std::vector<Vec3> rim;
+    for (int i = 0; i < sides; ++i) rim.push_back(onCircle(y > 0 ? sides - i : i, sides, y));
+    b.polygon(rim);
 }
 
 ShapeMesh box() {
@@ -123,6 +162,7 @@ ShapeMesh sphere(bool split) {
             b.triangle(a * grow, c * grow, d * grow);
             continue;
         }
+        // The four parts bend with the ball, so each is a face of its own.
         Vec3 ac = onBall(a + c), cd = onBall(c + d), da = onBall(d + a);
         b.triangle(a, ac, da);
         b.triangle(ac, c, cd);

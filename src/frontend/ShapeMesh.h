@@ -1,8 +1,9 @@
 #pragma once
 // The unit meshes the looks are drawn with: every kind fits the box -0.5..0.5 on each axis
 // (a plane lies flat at y = 0), so a shape's size is its scale. Triangles share their corners
-// and are wound counter-clockwise seen from outside; the renderer shades each face flat from
-// its own slope, so corners carry no normals.
+// and are wound counter-clockwise seen from outside. Each flat face is lit once, on the CPU: its
+// colour rides on one corner of its own, the last of each of its triangles, which is the corner a
+// flat colour is taken from. So a face costs no extra corners, and a pixel no lighting.
 //   box       the whole box
 //   cylinder  axis along y, 12 sides
 //   sphere    a low-poly ball of 80 faces
@@ -25,8 +26,13 @@ inline constexpr std::size_t kShapeKindCount = 6;
 inline constexpr std::size_t kDetailLevels = 3;
 
 struct ShapeMesh {
+    struct Face {
+        std::uint16_t firstTriangle;   // whose slope is the face's
+        std::uint16_t litCorner;       // carries the face's colour; no other face's
+    };
     std::vector<Vec3> corners;
     std::vector<std::uint16_t> triangles;   // three corner indices each
+    std::vector<Face> faces;
 };
 
 ShapeMesh shapeMesh(Shape::Kind kind, std::size_t detail = 0);
