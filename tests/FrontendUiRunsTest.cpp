@@ -1,4 +1,5 @@
-// The canvas's triangles cut into runs of fills and of glyphs, in the order they were painted.
+// The canvas's triangles cut into runs of fills (see-through or opaque) and of glyphs, in the
+// order they were painted.
 #include "frontend/UiRuns.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,13 @@ using qb::UiVertex;
 
 namespace {
 
-// One letter a vertex: 's' a plain colour, 'g' an atlas place, 'z' the atlas's corner (u = 0),
-// 'n' a u that is not a number.
+// One letter a vertex: 's' a see-through plain colour, 'o' an opaque one, 'g' an atlas place,
+// 'z' the atlas's corner (u = 0), 'n' a u that is not a number; all but 's' at alpha 1.
 std::vector<UiVertex> verticesOf(const std::string& letters) {
     std::vector<UiVertex> out;
     for (char letter : letters) {
         UiVertex vertex{0, 0, {}};
+        if (letter == 's') vertex.color.a = 0.5f;
         if (letter == 'g') vertex.u = vertex.v = 0.5f;
         if (letter == 'z') vertex.u = vertex.v = 0;
         if (letter == 'n') vertex.u = std::numeric_limits<float>::quiet_NaN();
@@ -39,9 +41,13 @@ TEST(UiRuns, TrianglesGroupIntoRunsOfOneKindInPaintedOrder) {
         {"gggsssggg", {{0, 3, true}, {3, 3, false}, {6, 3, true}}},
         {"sgs", {{0, 3, true}}},    // one corner in the atlas is enough
         {"zzz", {{0, 3, true}}},    // the atlas's first texel is a place in it
-        {"nnnsss", {{0, 6, false}}},
+        {"nnnooo", {{0, 6, false, true}}},
         {"sssgg", {{0, 3, false}}},   // a part-triangle is never drawn
         {"ss", {}},
+        // only fills at full alpha everywhere are drawn without blending
+        {"sssoooooosss", {{0, 3, false, false}, {3, 6, false, true}, {9, 3, false, false}}},
+        {"oosooo", {{0, 3, false, false}, {3, 3, false, true}}},
+        {"gggooo", {{0, 3, true, false}, {3, 3, false, true}}},
     };
     std::vector<UiRun> runs{{7, 7, true}};   // one list for all cases, as from frame to frame
     for (const Case& c : cases) {
@@ -60,9 +66,11 @@ TEST(UiRuns, TheCanvasFillsAndGlyphsLandInTheirOwnRuns) {
     qb::splitUiRuns(canvas.vertices(), runs);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_FALSE(runs[0].textured);
+    EXPECT_FALSE(runs[0].opaque);
     EXPECT_TRUE(runs[1].textured);
     EXPECT_EQ(runs[1].count, 12u);   // two quads
     EXPECT_FALSE(runs[2].textured);
+    EXPECT_TRUE(runs[2].opaque);
     EXPECT_EQ(runs[2].first + runs[2].count, canvas.vertices().size());
 }
 

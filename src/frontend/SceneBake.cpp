@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace qb {
 namespace {
 
+// Every face of every shape is packed each frame, so no library rounding: a value that is not
+// a finite number packs as 0, as does anything below 0; above 1 packs as 1.
 std::uint32_t channel(float value, int shift) {
-    float clamped = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
-    return static_cast<std::uint32_t>(std::lround(clamped * 255)) << shift;
+    const float clamped = value > 1 ? (value <= std::numeric_limits<float>::max() ? 1.0f : 0.0f) : (value >= 0 ? value : 0.0f);
+    return static_cast<std::uint32_t>(clamped * 255 + 0.5f) << shift;
 }
 
 } // namespace
@@ -19,12 +22,6 @@ std::uint32_t packColor(const Color& c) {
     return channel(c.r, 0) | channel(c.g, 8) | channel(c.b, 16) | channel(c.a, 24);
 }
 
-Color litFace(const Color& paint, const Vec3& normal, const Vec3& sun) {
-    const float sunlight = std::max(dot(normal, sun), 0.0f);
-    const float skylight = 0.5f + 0.5f * normal.y;
-    const float light = 0.42f + 0.22f * skylight + 0.5f * sunlight;
-    return {paint.r * light, paint.g * light, paint.b * light, paint.a};
-}
 
 ShapeMeshes allShapeMeshes() {
     ShapeMeshes out;
@@ -38,44 +35,56 @@ namespace {
 
 const Vec3 kSun = sunDirection();
 
-// The slope of a face from its first triangle's corners; a face squashed to nothing faces up.
-Vec3 faceNormal(const Vec3& a, const Vec3& b, const Vec3& c, bool mirrored) {
-    const Vec3 wound = cross(b - a, c - a);
+// A face's outward slope, from its first triangle's corners, not yet of unit length.
+Vec3 woundOutwards(const BakedVertex* corners, const std::uint16_t* triangle, bool mirrored) {
+    const Vec3& a = corners[triangle[0]].position;
+    const Vec3 wound = cross(corners[triangle[1]].position - a, corners[triangle[2]].position - a);
+    return mirrored ? wound * -1.0f : wound;
+}
+
+// Plainly turned away from the eye, by more than about a twentieth of a degree: one seen edge-on
+// is kept.
+bool turnedAway(const Vec3& wound, const Vec3& toEye) {
+    const float facing = dot(wound, toEye);
+    return facing < 0 && facing * facing > 1e-6f * dot(wound, wound) * dot(toEye, toEye);
+}
+
+// A face squashed to nothing faces up.
+Vec3 unit(const Vec3& wound) {
     const float length = wound.length();
-    if (!(length > 0) || !std::isfinite(length)) return {0, 1, 0};
-    return wound * ((mirrored ? -1.0f : 1.0f) / length);
+    return length > 0 && std::isfinite(length) ? wound * (1 / length) : Vec3{0, 1, 0};
 }
 
 void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeInstance& shape, const Vec3* eye, BakedScene& out) {
     const ShapeMesh& mesh = levels[std::min(shape.detail, kDetailLevels - 1)];
-    const auto first = out.vertices.size();
-    for (const Vec3& corner : mesh.corners) out.vertices.push_back({shape.model.transformPoint(corner), 0});
+    const std::size_t first = out.vertices.size();
+    out.vertices.resize(first + mesh.corners.size());
+    BakedVertex* corners = out.vertices.data() + first;
+    for (std::size_t i = 0; i < mesh.corners.size(); ++i) corners[i].position = shape.model.transformPoint(mesh.corners[i]);
     // A mirroring scale turns the faces inside out; winding them back keeps them visible, and
     // keeps each triangle's last corner last.
     const Mat4& m = shape.model;
-    bool mirrored = dot(m.column(0), cross(m.column(1), m.column(2))) < 0;
-    BakedVertex* corners = out.vertices.data() + first;
-    const auto index = [&](std::size_t i) { return static_cast<std::uint32_t>(first + mesh.triangles[i]); };
+    const bool mirrored = dot(m.column(0), cross(m.column(1), m.column(2))) < 0;
+    const std::size_t firstIndex = out.triangles.size();
+    out.triangles.resize(firstIndex + mesh.triangles.size());
+    std::uint32_t* written = out.triangles.data() + firstIndex;
+    const auto base = static_cast<std::uint32_t>(first);
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
         const std::size_t begin = std::size_t{mesh.faces[f].firstTriangle} * 3;
         const std::size_t end = f + 1 < mesh.faces.size() ? std::size_t{mesh.faces[f + 1].firstTriangle} * 3 : mesh.triangles.size();
         const std::uint16_t* t = &mesh.triangles[begin];
-        const Vec3 normal = faceNormal(corners[t[0]].position, corners[t[1]].position, corners[t[2]].position, mirrored);
-        // A face plainly turned away from the eye is left out here rather than by the GPU,
-        // which would shade its corners first; one seen edge-on is kept.
-        if (eye) {
-            const Vec3 toEye = *eye - corners[t[0]].position;
-            if (dot(normal, toEye) < -1e-3f * toEye.length()) continue;
-        }
-        corners[mesh.faces[f].litCorner].color = packColor(litFace(shape.color, normal, kSun));
+        const Vec3 wound = woundOutwards(corners, t, mirrored);
+        // Left out here rather than by the GPU, which would shade the face's corners first.
+        if (eye && turnedAway(wound, *eye - corners[t[0]].position)) continue;
+        corners[mesh.faces[f].litCorner].color = packColor(litFace(shape.color, unit(wound), kSun));
         for (std::size_t i = begin; i + 2 < end; i += 3) {
-            out.triangles.push_back(index(mirrored ? i + 1 : i));
-            out.triangles.push_back(index(mirrored ? i : i + 1));
-            out.triangles.push_back(index(i + 2));
+            *written++ = base + mesh.triangles[mirrored ? i + 1 : i];
+            *written++ = base + mesh.triangles[mirrored ? i : i + 1];
+            *written++ = base + mesh.triangles[i + 2];
         }
     }
+    out.triangles.resize(static_cast<std::size_t>(written - out.triangles.data()));
 }
-
 } // namespace
 
 void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out) {

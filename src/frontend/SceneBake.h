@@ -5,6 +5,7 @@
 #include "frontend/SceneFrame.h"
 #include "frontend/ShapeMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,11 @@ std::uint32_t packColor(const Color& color);
 
 // A face's colour turned towards `normal` (unit) under the sun: lit by the sun and by the sky
 // above, so that every face of a shape reads apart.
-Color litFace(const Color& paint, const Vec3& normal, const Vec3& sun);
+inline Color litFace(const Color& paint, const Vec3& normal, const Vec3& sun) {
+    const float sunlight = std::max(dot(normal, sun), 0.0f);
+    const float skylight = 0.5f + 0.5f * normal.y;
+    const float light = 0.42f + 0.22f * skylight + 0.5f * sunlight;
+    return {paint.r * light, paint.g * light, paint.b * light, paint.a};
+}
 
 } // namespace qb

@@ -64,16 +64,14 @@ void ShadowCasters::moved(ObjectId root) {
     if (!casters_.empty()) moved_.insert(root);
 }
 
+// What moves in a frame (a vehicle, an animal, the farmer) holds a few objects; the casters of
+// every level are many more, so the moved objects are walked, not the casters.
 void ShadowCasters::forgetMoved() {
-    if (moved_.empty()) return;
-    for (auto& [id, caster] : casters_) {
-        if (!caster.placed) continue;
-        for (ObjectId at = id; at.assigned(); at = world_.get(at).parent) {
-            if (moved_.contains(at)) {
-                caster.placed = false;
-                break;
-            }
-        }
+    for (ObjectId root : moved_) {
+        if (!world_.alive(root)) continue;
+        world_.walk(root, [&](ObjectId id) {
+            if (auto found = casters_.find(id); found != casters_.end()) found->second.placed = false;
+        });
     }
     moved_.clear();
 }
