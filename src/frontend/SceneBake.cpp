@@ -22,7 +22,6 @@ std::uint32_t packColor(const Color& c) {
     return channel(c.r, 0) | channel(c.g, 8) | channel(c.b, 16) | channel(c.a, 24);
 }
 
-
 ShapeMeshes allShapeMeshes() {
     ShapeMeshes out;
     for (std::size_t kind = 0; kind < kShapeKindCount; ++kind) {
@@ -85,6 +84,7 @@ void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeIn
     }
     out.triangles.resize(static_cast<std::size_t>(written - out.triangles.data()));
 }
+
 } // namespace
 
 void bakeScene(const SceneFrame& frame, const ShapeMeshes& meshes, BakedScene& out) {
