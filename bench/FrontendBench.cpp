@@ -62,7 +62,8 @@ struct FieldScene {
 
 void BM_CollectFieldScene(benchmark::State& state) {
     FieldScene scene(static_cast<int>(state.range(0)));
-    qb::SceneLooks looks(scene.engine->world());
+    const qb::ShapeMeshes meshes = qb::allShapeMeshes();
+    qb::SceneLooks looks(scene.engine->world(), meshes);
     qb::SceneFrame frame;
     for (auto _ : state) {
         looks.collect({}, 0, frame);
@@ -75,10 +76,10 @@ BENCHMARK(BM_CollectFieldScene)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrose
 
 void BM_BakeFieldScene(benchmark::State& state) {
     FieldScene scene(static_cast<int>(state.range(0)));
-    qb::SceneLooks looks(scene.engine->world());
+    const qb::ShapeMeshes meshes = qb::allShapeMeshes();
+    qb::SceneLooks looks(scene.engine->world(), meshes);
     qb::SceneFrame frame;
     looks.collect({}, 0, frame);
-    const qb::ShapeMeshes meshes = qb::allShapeMeshes();
     qb::BakedScene baked;
     for (auto _ : state) {
         baked.vertices.clear();

@@ -24,7 +24,7 @@ class SceneFrameCollect : public EngineFixture {
 protected:
     void SetUp() override {
         startEngine();
-        looks = std::make_unique<qb::SceneLooks>(engine->world());
+        looks = std::make_unique<qb::SceneLooks>(engine->world(), meshes);
     }
     void TearDown() override {
         looks.reset();
@@ -41,6 +41,7 @@ protected:
         return frame.shapes[static_cast<std::size_t>(Shape::Kind::Box)];
     }
 
+    const qb::ShapeMeshes meshes = qb::allShapeMeshes();
     std::unique_ptr<qb::SceneLooks> looks;
 };
 
@@ -149,6 +150,12 @@ TEST_F(SceneFrameCollect, RoundShapesFarAwayGetFewerSidesJudgedByTheirWidthAcros
     EXPECT_EQ(cylinders, (std::vector<std::size_t>{1, 2, 0}));
     ASSERT_EQ(frame.shapes[static_cast<std::size_t>(Shape::Kind::Sphere)].size(), 1u);
     EXPECT_EQ(frame.shapes[static_cast<std::size_t>(Shape::Kind::Sphere)][0].detail, 0u) << "a ball is as wide as its longest axis";
+    qb::ViewSettings coarser;
+    coarser.detailCoarsening = 3;
+    frame = collect(coarser);
+    cylinders.clear();
+    for (const auto& shape : frame.shapes[static_cast<std::size_t>(Shape::Kind::Cylinder)]) cylinders.push_back(shape.detail);
+    EXPECT_EQ(cylinders, (std::vector<std::size_t>{2, 2, 1})) << "judged as if a third as wide";
 }
 
 TEST_F(SceneFrameCollect, WithoutACameraNothingIsCulled) {
@@ -196,7 +203,8 @@ TEST_F(SceneFrameCollect, ACameraWithAnImpossibleFieldOfViewStillGivesAFiniteVie
 class SceneFrameOfTheGame : public MenuFixture {
 protected:
     std::size_t shapesTurnedBy(double seconds) {
-        qb::SceneLooks looks(engine->world());
+        const qb::ShapeMeshes meshes = qb::allShapeMeshes();
+        qb::SceneLooks looks(engine->world(), meshes);
         qb::SceneFrame now, later;
         looks.collect({}, 0, now);
         looks.collect({}, seconds, later);

@@ -31,7 +31,7 @@ protected:
           {"name": "Camera", "components": {"camera": {"fov": 60}}},
           {"name": "Crate", "position": [0, 0, 20], "components": {"look": {"shapes": [{"color": "#ff0000"}]}}},
           {"name": "Cart", "position": [6, 0, 30]}]})"));
-        looks = std::make_unique<qb::SceneLooks>(engine->world());
+        looks = std::make_unique<qb::SceneLooks>(engine->world(), meshes);
         drawn();
     }
     void TearDown() override {
@@ -199,3 +199,19 @@ TEST_F(SceneLooksCache, AnAreaOutOfSightIsCulledWholeAndComesBackInViewOfANewCam
 }
 
 } // namespace
+
+TEST_F(SceneLooksCache, ACrateInsideASolidBoxOfItsObjectIsNotDrawnButOneInsideASeeThroughBoxIs) {
+    for (const float alpha : {1.0f, 0.5f}) {
+        const ObjectId shed = engine->world().create("Shed");
+        engine->world().setLocalPosition(shed, {0, 0, 40});
+        auto look = std::make_unique<qb::Look>();
+        qb::Shape crate, walls;
+        crate.color = kRed;
+        walls.size = {3, 3, 3};
+        walls.color = {0, 0, 1, alpha};
+        look->shapes = std::vector<qb::Shape>{crate, walls};
+        engine->attach(shed, std::move(look));
+        EXPECT_EQ(boxDrawn({0, 0, 40}), alpha < 1) << "walls of alpha " << alpha;
+        engine->world().destroyNow(shed);
+    }
+}

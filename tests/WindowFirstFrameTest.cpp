@@ -73,7 +73,8 @@ FirstFrame drawFirstFrame(int level, const std::filesystem::path& folder) {
     out.picture = folder / ("level-" + std::to_string(level) + ".png");
     qb::FrontendOptions window{.frames = kFirstFrames, .screenshot = out.picture, .loadFirstScene = false};
     EXPECT_EQ(qb::runFrontend(engine, window), 0);
-    qb::SceneLooks looks(engine.world());
+    const qb::ShapeMeshes meshes = qb::allShapeMeshes();
+    qb::SceneLooks looks(engine.world(), meshes);
     qb::SceneFrame frame;
     looks.collect(qb::ViewSettings{}, 0, frame);
     out.camera = frame.camera;

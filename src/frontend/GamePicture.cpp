@@ -23,6 +23,7 @@ constexpr Color kStillDim{0, 0, 0, 0.45f};
 } // namespace
 
 std::string GamePicture::init() {
+    if (softwareRendered()) view_.detailCoarsening = 2;
     if (auto error = scene_.init(); !error.empty()) return error;
     return ui_.init();
 }

@@ -23,9 +23,10 @@ class World;
 class GamePicture {
 public:
     // Learns the looks, cameras and shadow casters of `world` from now on.
-    explicit GamePicture(World& world) : looks_(world), shadows_(world) {}
+    explicit GamePicture(World& world) : looks_(world, scene_.meshes()), shadows_(world) {}
 
-    // Needs the GL context; an empty string on success.
+    // Needs the GL context; an empty string on success. A software rasteriser pays on the
+    // processor for every thin side it draws, so on one round shapes are drawn coarser.
     std::string init();
     // Without its font the game still runs, in the built-in letters, and says why on screen.
     void loadFont();

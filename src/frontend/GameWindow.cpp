@@ -31,13 +31,6 @@ void GameWindow::close() {
     window_ = nullptr;
 }
 
-bool GameWindow::softwareRendered() const {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string renderer = name ? name : "";
-    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-           renderer.find("swrast") != std::string::npos;
-}
-
 std::string GameWindow::open(const char* title, const WindowPlacement& placement) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -40,7 +40,6 @@ public:
 private:
     bool create(const char* title, const WindowPlacement& placement, int samples);
     void close();
-    bool softwareRendered() const;
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -34,6 +34,13 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 
 } // namespace
 
+bool softwareRendered() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("swrast") != std::string::npos;
+}
+
 GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }

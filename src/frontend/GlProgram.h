@@ -21,6 +21,9 @@ inline constexpr const char* kShaderHead = "#version 300 es\nprecision highp flo
 inline constexpr const char* kShaderHead = "#version 330 core\n#define SCREEN_LINEAR noperspective\n";
 #endif
 
+// The current context is drawn by the processor, not a GPU.
+bool softwareRendered();
+
 class GlProgram {
 public:
     GlProgram() = default;

@@ -55,7 +55,9 @@ Vec3 unit(const Vec3& wound) {
 }
 
 void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeInstance& shape, const Vec3* eye, BakedScene& out) {
-    const ShapeMesh& mesh = levels[std::min(shape.detail, kDetailLevels - 1)];
+    const std::size_t detail = std::min(shape.detail, kDetailLevels - 1);
+    const ShapeMesh& mesh = levels[detail];
+    const std::uint64_t hidden = shape.hidden[detail];
     const std::size_t first = out.vertices.size();
     out.vertices.resize(first + mesh.corners.size());
     BakedVertex* corners = out.vertices.data() + first;
@@ -71,6 +73,7 @@ void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeIn
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
         const std::size_t begin = std::size_t{mesh.faces[f].firstTriangle} * 3;
         const std::size_t end = f + 1 < mesh.faces.size() ? std::size_t{mesh.faces[f + 1].firstTriangle} * 3 : mesh.triangles.size();
+        if (f < 64 && (hidden >> f & 1) != 0) continue;
         const std::uint16_t* t = &mesh.triangles[begin];
         const Vec3 wound = woundOutwards(corners, t, mirrored);
         // Left out here rather than by the GPU, which would shade the face's corners first.

@@ -53,7 +53,8 @@ Mat4 shapePose(const Shape& shape) {
 Vec3 sunDirection() { return normalize({0.45f, 0.8f, 0.35f}); }
 
 // The six planes of the view volume, pointing inwards (Gribb and Hartmann).
-ViewVolume::ViewVolume(const CameraView& camera, const ViewSettings& settings) : eye_(camera.position), smallest_(settings.smallestPixels) {
+ViewVolume::ViewVolume(const CameraView& camera, const ViewSettings& settings)
+    : eye_(camera.position), smallest_(settings.smallestPixels), coarsening_(settings.detailCoarsening) {
     const Mat4 vp = viewProjection(camera, settings);
     for (int i = 0; i < 6; ++i) {
         int row = i / 2;
@@ -86,7 +87,7 @@ bool ViewVolume::place(Shape::Kind kind, ShapeInstance& shape) const {
     if (2 * radius / distance * pixelsPerRadian_ < smallest_) return false;
     // Cylinders and cones are round across x and z only.
     float round = kind == Shape::Kind::Sphere ? radius / 0.8661f : std::sqrt(std::max(squared(0), squared(2)));
-    shape.detail = detailFor(round / distance * pixelsPerRadian_);
+    shape.detail = detailFor(round / distance * pixelsPerRadian_ / coarsening_);
     return true;
 }
 

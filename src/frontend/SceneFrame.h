@@ -1,6 +1,7 @@
 #pragma once
 // What one frame of the 3D view shows: the camera, every shape to draw, grouped by kind, and the
 // see-through quads over them (shadows, particles). SceneLooks gathers it.
+#include "frontend/EnclosedFaces.h"
 #include "frontend/Mat4.h"
 #include "frontend/ShapeMesh.h"
 #include "frontend/SoftQuads.h"
@@ -24,11 +25,12 @@ struct CameraView {
 };
 
 // One shape placed in the world: its unit mesh, at the level of detail its size on screen
-// asks for, goes through `model`.
+// asks for, goes through `model`, less the faces another shape of its object hides.
 struct ShapeInstance {
     Mat4 model{};
     Color color{};
     std::size_t detail = 0;
+    FaceMasks hidden{};
 };
 
 struct SceneFrame {
@@ -48,6 +50,8 @@ struct ViewSettings {
     float farPlane = 420;       // the fog has swallowed everything by then
     float pixelsHigh = 720;     // the view's height on screen
     float smallestPixels = 1;   // shapes that would cover less than this across are left out
+    // Round shapes take the sides of one this many times narrower on screen.
+    float detailCoarsening = 1;
 };
 
 // A sphere around a unit shape placed by `model`: half the unit box's diagonal, stretched by
@@ -75,6 +79,7 @@ private:
     Vec3 eye_;
     float pixelsPerRadian_;   // at the centre of the view, near enough everywhere
     float smallest_;
+    float coarsening_;
 };
 
 Mat4 viewProjection(const CameraView& camera, const ViewSettings& settings);

@@ -39,7 +39,7 @@ std::vector<std::size_t> placeInHierarchy(const World& world, ObjectId id) {
 
 } // namespace
 
-SceneLooks::SceneLooks(World& world) : world_(world) {
+SceneLooks::SceneLooks(World& world, const ShapeMeshes& meshes) : world_(world), meshes_(meshes) {
     world_.addListenerTakingIn(this);
 }
 
@@ -100,17 +100,25 @@ void SceneLooks::place(ObjectId id, Held& held) {
     }
     const WorldPose& pose = world_.worldPose(id);
     const std::int64_t area = areaOf(pose.position);
+    std::vector<std::pair<const Shape*, Mat4>> placed;
+    std::vector<Mat4> solidBoxes;
     for (const Look* look : held.looks) {
         const Mat4 object = lookPose(pose, *look, 0);
-        for (const Shape& shape : look->shapes) placeShape(shape, object.affineTimes(shapePose(shape)), area, held);
+        for (const Shape& shape : look->shapes) {
+            placed.emplace_back(&shape, object.affineTimes(shapePose(shape)));
+            if (shape.kind == Shape::Kind::Box && shape.color.a >= 1) solidBoxes.push_back(placed.back().second);
+        }
+    }
+    for (const auto& [shape, model] : placed) {
+        placeShape(*shape, model, enclosedFaces(meshes_[static_cast<std::size_t>(shape->kind)], model, solidBoxes), area, held);
     }
 }
 
-void SceneLooks::placeShape(const Shape& shape, const Mat4& model, std::int64_t area, Held& held) {
+void SceneLooks::placeShape(const Shape& shape, const Mat4& model, const FaceMasks& hidden, std::int64_t area, Held& held) {
     // A non-finite pose from bad data would draw garbage across the screen.
     if (!finite(model)) return;
     StillShape still;
-    still.model = model, still.color = shape.color, still.kind = shape.kind, still.area = area;
+    still.model = model, still.color = shape.color, still.hidden = hidden, still.kind = shape.kind, still.area = area;
     still.centre = model.column(3);
     still.radius = boundingRadius(model);
 
@@ -244,7 +252,7 @@ void SceneLooks::collect(const ViewSettings& settings, double clock, SceneFrame&
         }
         for (std::uint32_t slot : area.shapes) {
             const StillShape& shape = shapes_[slot];
-            out.shapes[static_cast<std::size_t>(shape.kind)].push_back({shape.model, shape.color});
+            out.shapes[static_cast<std::size_t>(shape.kind)].push_back({shape.model, shape.color, 0, shape.hidden});
         }
     }
     for (ObjectId id : movers_) {

@@ -5,7 +5,8 @@
 // whole areas out of sight are left out at once. A look whose object (or one above it) is given
 // a pose is placed every frame instead, until it has stood still for a while; one that spins as
 // drawn always is. A look is taken as it is when it comes to rest: its shapes do not change
-// after.
+// after. A placed shape leaves out the faces its object's solid boxes hide (EnclosedFaces).
+#include "frontend/SceneBake.h"
 #include "frontend/SceneFrame.h"
 
 #include "engine/WorldListener.h"
@@ -31,8 +32,9 @@ public:
     // The side of the square areas the still shapes are filed under, in metres.
     static constexpr float kAreaSize = 16;
 
-    // Listens to `world` from now on, taking in the looks and cameras it holds already.
-    explicit SceneLooks(World& world);
+    // Listens to `world` from now on, taking in the looks and cameras it holds already. The
+    // shapes are drawn with `meshes`, which must outlive it.
+    SceneLooks(World& world, const ShapeMeshes& meshes);
     ~SceneLooks() override;
     SceneLooks(const SceneLooks&) = delete;
     SceneLooks& operator=(const SceneLooks&) = delete;
@@ -62,6 +64,7 @@ private:
     struct StillShape {
         Mat4 model;
         Color color;
+        FaceMasks hidden{};
         Shape::Kind kind = Shape::Kind::Box;
         std::int64_t area = 0;
         Vec3 centre;
@@ -78,12 +81,13 @@ private:
     void bringUpToDate();
     void unplace(Held& held);
     void place(ObjectId id, Held& held);
-    void placeShape(const Shape& shape, const Mat4& model, std::int64_t area, Held& held);
+    void placeShape(const Shape& shape, const Mat4& model, const FaceMasks& hidden, std::int64_t area, Held& held);
     void boundArea(Area& area) const;
     void chooseCamera();
     void addMoving(ObjectId id, const Held& held, double clock, SceneFrame& out) const;
 
     World& world_;
+    const ShapeMeshes& meshes_;
     std::unordered_map<ObjectId, Held> held_;
     std::unordered_set<ObjectId> movers_;
     std::vector<ObjectId> toPlace_;

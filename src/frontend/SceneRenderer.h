@@ -23,6 +23,7 @@ public:
     std::string init();   // an empty string on success
     // Draws into the current viewport; without a camera only clears it.
     void draw(const SceneFrame& frame, const ViewSettings& view);
+    const ShapeMeshes& meshes() const { return meshes_; }
 
 private:
     void drawSky(const CameraView& camera, const ViewSettings& view, const Mat4& viewProjection);
