@@ -133,12 +133,21 @@ TEST(AppLaunch, TheWindowTellsASecondGameWhyItCannotStartUntilThePlayerPressesOk
     const std::filesystem::path picture = std::filesystem::current_path() / "refusal-window.png";
     RefusalColours shown;
     for (int look = 0; look < 150 && shown.cream == 0; ++look) shown = refusalColours(picture);
+    // Without its window, what the second game printed is the only clue, and it goes with scratch.
+    auto secondGame = [&] {
+        std::stringstream printed;
+        printed << std::ifstream(scratch.path() / "second.txt").rdbuf();
+        int status = 0;
+        const bool running = ::waitpid(second, &status, WNOHANG) == 0;
+        if (!running) reaper.pid = -1;
+        return std::string(running ? "still running" : "ended with status " + std::to_string(status)) + ", printed:\n" + printed.str();
+    };
     // The 960 x 540 window covers 56% of the 1280 x 720 screen.
     EXPECT_GT(shown.green, 0.3) << "see " << picture;
     EXPECT_GT(shown.cream, 0.005) << "the message, in letters";
     EXPECT_GT(shown.amber, 0.005) << "the OK button";
     const Ran found = run("timeout 20 xdotool search --onlyvisible --name 'Quellbrook cannot start' 2>&1");
-    ASSERT_TRUE(found.ok) << "no refusal window: " << found.text;
+    ASSERT_TRUE(found.ok) << "no refusal window: " << found.text << "\nthe second game " << secondGame();
     const std::string window = found.text.substr(0, found.text.find('\n'));
 
     int status = 0;
