@@ -26,9 +26,8 @@ bool insideBox(const Mat4& intoBox, const Vec3& point) {
 
 std::uint64_t hiddenFaces(const ShapeMesh& mesh, const Mat4& model, std::span<const Mat4> intoBoxes) {
     std::uint64_t hidden = 0;
-    for (std::size_t f = 0; f < mesh.faces.size() && f < 64; ++f) {
-        const std::size_t begin = std::size_t{mesh.faces[f].firstTriangle} * 3;
-        const std::size_t end = f + 1 < mesh.faces.size() ? std::size_t{mesh.faces[f + 1].firstTriangle} * 3 : mesh.triangles.size();
+    for (std::size_t f = 0; f < mesh.faces.size() && f < kMaskedFaces; ++f) {
+        const auto [begin, end] = mesh.faceIndices(f);
         for (const Mat4& box : intoBoxes) {
             bool inside = true;
             for (std::size_t i = begin; i < end && inside; ++i) inside = insideBox(box, model.transformPoint(mesh.corners[mesh.triangles[i]]));

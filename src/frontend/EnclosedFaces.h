@@ -14,6 +14,9 @@ namespace qb {
 // Bit f set: face f of the mesh is hidden. One mask per level of detail; faces past the 64th
 // are always drawn.
 using FaceMasks = std::array<std::uint64_t, kDetailLevels>;
+inline constexpr std::size_t kMaskedFaces = 64;
+
+inline bool faceHidden(std::uint64_t mask, std::size_t face) { return face < kMaskedFaces && (mask >> face & 1) != 0; }
 
 // The faces of the shape placed by `model` (its meshes by level, finest first) that lie inside
 // one of `boxes`, each the placed unit box of a solid box shape. A box is not tested against

@@ -71,9 +71,8 @@ void bakeShape(const std::array<ShapeMesh, kDetailLevels>& levels, const ShapeIn
     std::uint32_t* written = out.triangles.data() + firstIndex;
     const auto base = static_cast<std::uint32_t>(first);
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-        const std::size_t begin = std::size_t{mesh.faces[f].firstTriangle} * 3;
-        const std::size_t end = f + 1 < mesh.faces.size() ? std::size_t{mesh.faces[f + 1].firstTriangle} * 3 : mesh.triangles.size();
-        if (f < 64 && (hidden >> f & 1) != 0) continue;
+        if (faceHidden(hidden, f)) continue;
+        const auto [begin, end] = mesh.faceIndices(f);
         const std::uint16_t* t = &mesh.triangles[begin];
         const Vec3 wound = woundOutwards(corners, t, mirrored);
         // Left out here rather than by the GPU, which would shade the face's corners first.

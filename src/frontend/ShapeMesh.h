@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -33,6 +34,12 @@ struct ShapeMesh {
     std::vector<Vec3> corners;
     std::vector<std::uint16_t> triangles;   // three corner indices each
     std::vector<Face> faces;
+
+    // Where face `f`'s triangles lie in `triangles`: indices [first, end).
+    std::pair<std::size_t, std::size_t> faceIndices(std::size_t f) const {
+        const std::size_t end = f + 1 < faces.size() ? std::size_t{faces[f + 1].firstTriangle} * 3 : triangles.size();
+        return {std::size_t{faces[f].firstTriangle} * 3, end};
+    }
 };
 
 ShapeMesh shapeMesh(Shape::Kind kind, std::size_t detail = 0);
